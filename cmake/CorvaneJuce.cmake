@@ -1,0 +1,50 @@
+# JUCE's modules compiled once into static libraries, so the five plug-ins and every
+# test executable link the same objects instead of each compiling JUCE again.
+
+set(CORVANE_JUCE_SETTINGS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_STANDALONE_APPLICATION=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_PLUGINHOST_AU=0
+    JUCE_PLUGINHOST_LADSPA=0)
+
+# Debian's JUCE uses the system's image, compression and codec libraries.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CORVANE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
+
+# Makes a static library of the given JUCE modules whose compile definitions and include
+# directories travel to its users, while the module sources stay compiled in here.
+function(corvane_add_juce_library name)
+    cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
+    add_library(${name} STATIC)
+    target_link_libraries(${name}
+        PRIVATE ${ARG_MODULES}
+        PUBLIC juce::juce_recommended_config_flags PkgConfig::CORVANE_SYSTEM_LIBS)
+    target_compile_definitions(${name} PUBLIC ${CORVANE_JUCE_SETTINGS} ${ARG_DEFINITIONS})
+    target_compile_definitions(${name} INTERFACE
+        $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+    target_include_directories(${name} INTERFACE
+        $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# What the plug-ins and the framework's tests use.
+corvane_add_juce_library(corvane_juce
+    MODULES juce::juce_audio_utils juce::juce_dsp
+    DEFINITIONS JUCE_PLUGINHOST_VST3=0)
+
+# What the VST3 test host uses: JUCE's VST3 hosting, nothing of the framework.
+corvane_add_juce_library(corvane_juce_host
+    MODULES juce::juce_audio_processors juce::juce_audio_formats
+    DEFINITIONS JUCE_PLUGINHOST_VST3=1)

@@ -1,0 +1,30 @@
+# corvane_add_plugin(<Name> CODE <4 chars> SOURCES ...)
+# Builds "Corvane <Name>.vst3". The target <Name> is the plug-in's code as a static library
+# (engine, processor, presets, editor), which the tests link as well; <Name>_VST3 is the module.
+function(corvane_add_plugin name)
+    cmake_parse_arguments(ARG "" "CODE" "SOURCES" ${ARGN})
+    juce_add_plugin(${name}
+        PRODUCT_NAME "Corvane ${name}"
+        COMPANY_NAME "Corvane"
+        COMPANY_WEBSITE ""
+        BUNDLE_ID "com.corvane.${name}"
+        VERSION "1.0.0"
+        PLUGIN_MANUFACTURER_CODE Cvrn
+        PLUGIN_CODE ${ARG_CODE}
+        FORMATS VST3
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT FALSE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+        VST3_CATEGORIES Fx
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+    set(name_source "${CMAKE_CURRENT_BINARY_DIR}/${name}PluginName.cpp")
+    file(WRITE "${name_source}"
+        "#include <JuceHeader.h>\nnamespace orl { const char* pluginName() { return JucePlugin_Name; } }\n")
+    juce_generate_juce_header(${name})
+    target_sources(${name} PRIVATE ${ARG_SOURCES} "${name_source}")
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC corvane_framework)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_PLUGINS ${name})
+endfunction()

@@ -1,0 +1,112 @@
+#include "core/ProcessorBase.h"
+
+#include "presets/PresetManager.h"
+
+namespace orl
+{
+__attribute__ ((weak)) const char* pluginName() { return "Corvane"; }
+
+ProcessorBase::ProcessorBase (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "ORLState", std::move (layout))
+{
+}
+
+ProcessorBase::~ProcessorBase()
+{
+    // The manager refers to this processor and to apvts, so it goes first.
+    presetManager.reset();
+}
+
+const juce::String ProcessorBase::getName() const
+{
+    return pluginName();
+}
+
+juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
+{
+    return apvts.getParameter ("bypass");
+}
+
+bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
+    return out == juce::AudioChannelSet::stereo()
+        && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
+}
+
+int ProcessorBase::getNumPrograms()
+{
+    if (presetManager == nullptr)
+        return 1;
+    return juce::jmax (1, (int) presetManager->getFactoryPresets().size());
+}
+
+int ProcessorBase::getCurrentProgram()
+{
+    if (presetManager == nullptr)
+        return 0;
+    return presetManager->currentProgram.load();
+}
+
+void ProcessorBase::setCurrentProgram (int index)
+{
+    if (presetManager == nullptr)
+        return;
+    const auto count = (int) presetManager->getFactoryPresets().size();
+    if (index < 0 || index >= count || index == presetManager->currentProgram.load())
+        return;
+    presetManager->loadFactoryPreset (index);
+}
+
+const juce::String ProcessorBase::getProgramName (int index)
+{
+    if (presetManager == nullptr)
+        return {};
+    const auto& table = presetManager->getFactoryPresets();
+    if (index < 0 || index >= (int) table.size())
+        return {};
+    return table[(size_t) index].name;
+}
+
+void ProcessorBase::migrateState (juce::ValueTree&, int) {}
+
+void ProcessorBase::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto state = apvts.copyState();
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+    const juce::ScopedLock sl (stateLock);
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+void ProcessorBase::initialisePresets (juce::String productName,
+                                       std::vector<presets::FactoryPreset> factoryPresets,
+                                       presets::Hooks hooks,
+                                       juce::File userFolder)
+{
+    if (! hooks.isPresetParameter)
+        hooks.isPresetParameter = presets::defaultPresetParameterFilter();
+
+    presets::ProductInfo product;
+    product.id = "com.corvane." + productName.toLowerCase();
+    product.name = productName;
+    product.displayName = "Corvane " + productName;
+
+    auto manager = std::make_unique<presets::PresetManager> (*this, apvts, std::move (product),
+                                                             std::move (factoryPresets),
+                                                             std::move (hooks), std::move (userFolder));
+    std::swap (presetManager, manager);
+}
+} // namespace orl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "presets/PresetHost.h"
+#include "presets/PresetRecords.h"
+
+#include <memory>
+#include <vector>
+
+namespace orl
+{
+/** The module's plug-in name ("Corvane Wendal", ...). Each plug-in module defines it from its
+    product name; the framework's weak default serves test executables without a module. */
+const char* pluginName();
+
+/** The base of the five Corvane processors: buses, parameter state, host bypass, programs
+    (the factory presets) and the saved state. */
+class ProcessorBase : public juce::AudioProcessor,
+                      public presets::PresetHost
+{
+public:
+    explicit ProcessorBase (juce::AudioProcessorValueTreeState::ParameterLayout layout);
+    ~ProcessorBase() override;
+
+    const juce::String getName() const override;
+    void releaseResources() override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Brings the tree of an older saved state up to date before it is installed. */
+    virtual void migrateState (juce::ValueTree& state, int savedVersion);
+
+    presets::PresetManager* getPresetManager() override { return presetManager.get(); }
+
+    /** Keeps the preset engine's writes to the live state tree apart from the host's state
+        calls on other threads (the parameter state's own lock is private in JUCE 7). */
+    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
+
+private:
+    juce::CriticalSection stateLock;
+
+public:
+    juce::AudioProcessorValueTreeState apvts;
+
+protected:
+    void initialisePresets (juce::String productName,
+                            std::vector<presets::FactoryPreset> factoryPresets,
+                            presets::Hooks hooks,
+                            juce::File userFolder);
+
+    std::unique_ptr<presets::PresetManager> presetManager;
+    const int stateVersion = 1;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorBase)
+};
+} // namespace orl

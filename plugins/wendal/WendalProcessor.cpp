@@ -1,0 +1,73 @@
+#include "WendalProcessor.h"
+
+#include "WendalParameters.h"
+
+namespace wendal
+{
+WendalProcessor::WendalProcessor()
+    : orl::ProcessorBase (createParameterLayout())
+{
+    rate = apvts.getRawParameterValue ("rate");
+    depth = apvts.getRawParameterValue ("depth");
+    mix = apvts.getRawParameterValue ("mix");
+    output = apvts.getRawParameterValue ("output");
+    bypass = apvts.getRawParameterValue ("bypass");
+}
+
+WendalProcessor::~WendalProcessor() = default;
+
+ParameterSnapshot WendalProcessor::snapshotParameters() const noexcept
+{
+    ParameterSnapshot s;
+    s.rateHz = rate->load();
+    s.depth = depth->load() * 0.01f;
+    s.mix = mix->load() * 0.01f;
+    s.gain = juce::Decibels::decibelsToGain (output->load());
+    s.bypass = bypass->load() >= 0.5f;
+    return s;
+}
+
+void WendalProcessor::prepareToPlay (double sampleRate, int)
+{
+    engine.setParameters (snapshotParameters());
+    engine.prepare (sampleRate, getTotalNumOutputChannels());
+}
+
+void WendalProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+    const auto ins = getTotalNumInputChannels();
+    const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    if (ins == 1 && outs >= 2)
+    {
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+        for (int c = 2; c < outs; ++c)
+            buffer.clear (c, 0, numSamples);
+    }
+    else
+    {
+        for (int c = ins; c < outs; ++c)
+            buffer.clear (c, 0, numSamples);
+    }
+
+    engine.setParameters (snapshotParameters());
+    engine.process (buffer);
+}
+
+void WendalProcessor::reset()
+{
+    engine.reset();
+}
+
+juce::AudioProcessorEditor* WendalProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+} // namespace wendal
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new wendal::WendalProcessor();
+}

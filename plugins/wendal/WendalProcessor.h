@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ChorusEngine.h"
+#include "core/ProcessorBase.h"
+
+namespace wendal
+{
+/** Corvane Wendal: chorus and vibrato from one LFO-swept delay per channel. */
+class WendalProcessor : public orl::ProcessorBase
+{
+public:
+    WendalProcessor();
+    ~WendalProcessor() override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using orl::ProcessorBase::processBlock;
+    double getTailLengthSeconds() const override { return 0.012; }
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    ParameterSnapshot snapshotParameters() const noexcept;
+
+private:
+    std::atomic<float>* rate = nullptr;
+    std::atomic<float>* depth = nullptr;
+    std::atomic<float>* mix = nullptr;
+    std::atomic<float>* output = nullptr;
+    std::atomic<float>* bypass = nullptr;
+    ChorusEngine engine;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendalProcessor)
+};
+} // namespace wendal
