@@ -1,8 +1,8 @@
-# corvane_add_plugin(<Name> CODE <4 chars> SOURCES ...)
+# corvane_add_plugin(<Name> CODE <4 chars> PROCESSOR <class> HEADER <file> SOURCES ...)
 # Builds "Corvane <Name>.vst3". The target <Name> is the plug-in's code as a static library
 # (engine, processor, presets, editor), which the tests link as well; <Name>_VST3 is the module.
 function(corvane_add_plugin name)
-    cmake_parse_arguments(ARG "" "CODE" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "CODE;PROCESSOR;HEADER" "SOURCES" ${ARGN})
     juce_add_plugin(${name}
         PRODUCT_NAME "Corvane ${name}"
         COMPANY_NAME "Corvane"
@@ -19,9 +19,12 @@ function(corvane_add_plugin name)
         EDITOR_WANTS_KEYBOARD_FOCUS TRUE
         VST3_CATEGORIES Fx
         COPY_PLUGIN_AFTER_BUILD FALSE)
-    set(name_source "${CMAKE_CURRENT_BINARY_DIR}/${name}PluginName.cpp")
-    file(WRITE "${name_source}"
-        "#include <JuceHeader.h>\nnamespace orl { const char* pluginName() { return JucePlugin_Name; } }\n")
+    # The module's entry point and name live in their own object, which only the module pulls
+    # in, so tests and the benchmark can link several plug-ins' code side by side.
+    set(name_source "${CMAKE_CURRENT_BINARY_DIR}/${name}PluginEntry.cpp")
+    file(WRITE "${name_source}" "#include <JuceHeader.h>\n#include \"${ARG_HEADER}\"\n"
+        "namespace orl { const char* pluginName() { return JucePlugin_Name; } }\n"
+        "juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new ${ARG_PROCESSOR}(); }\n")
     juce_generate_juce_header(${name})
     target_sources(${name} PRIVATE ${ARG_SOURCES} "${name_source}")
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")

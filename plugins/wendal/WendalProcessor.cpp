@@ -66,8 +66,3 @@ juce::AudioProcessorEditor* WendalProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace wendal
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new wendal::WendalProcessor();
-}

@@ -1,0 +1,27 @@
+#include "BenchSupport.h"
+#include "ChorusEngine.h"
+
+namespace
+{
+void wendalChorus (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    wendal::ChorusEngine engine;
+    wendal::ParameterSnapshot settings { 0.8f, 0.6f, 0.5f, 1.0f, false };
+    engine.setParameters (settings);
+    engine.prepare (48000.0, 2);
+    auto source = corvane::bench::noiseBuffer (blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        engine.setParameters (settings);
+        engine.process (buffer);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    state.counters["s/frame"] = corvane::bench::perFrame (blockSize);
+}
+} // namespace
+
+BENCHMARK (wendalChorus)->Arg (32)->Arg (512);
