@@ -1,0 +1,32 @@
+#pragma once
+
+#include "presets/PresetData.h"
+#include "presets/PresetFileNames.h"
+
+#include <memory>
+
+namespace orl::presets
+{
+/** Largest preset file the reader opens: 160 MiB (that size itself is accepted). */
+constexpr juce::int64 maxPresetFileBytes = 167772160;
+
+/** The "CorvanePreset" document of a record; "format" is always written as 1. */
+std::unique_ptr<juce::XmlElement> presetToXml (const PresetData& data);
+
+/** The text every writer of preset files stores (before its CRs are removed on write). */
+juce::String presetToString (const PresetData& data);
+
+/** Reads and checks a preset file. On failure sets error to a message for the user and
+    leaves out untouched; on success replaces out. */
+bool loadPresetFile (const juce::File& file, const Expectation& expectation,
+                     PresetData& out, juce::String& error);
+
+/** The checks on a parsed document; out is replaced only on success. */
+bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
+                  PresetData& out, juce::String& error);
+
+/** Parses XML text without ever opening another file (external entities are not
+    resolved). Returns null when the text holds no element; parseError then holds the
+    parser's error text, which is empty when there was nothing to parse. */
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::String& parseError);
+} // namespace orl::presets
