@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** Helpers for tests that drive the built .vst3 modules through JUCE's VST3 hosting. */
+namespace corvane::host
+{
+/** The built bundle ("Corvane <name>.vst3") of a plug-in target such as "Wendal"; a
+    nonexistent file when the build has no such plug-in. */
+juce::File bundleFor (const juce::String& pluginName);
+
+/** The description the VST3 format reports for the bundle (empty name when none). */
+juce::PluginDescription describe (const juce::String& pluginName);
+
+/** Loads a fresh instance through the VST3 format, with the default stereo layout. */
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& pluginName,
+                                                       double sampleRate = 48000.0, int blockSize = 512);
+
+/** A host play head whose tempo, play state and position the test sets; the position advances
+    with every processed block when `advance` is called. */
+class TestPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    void advance (int numSamples);
+
+    bool present = true;   // false: getPosition gives nothing
+    bool hasTempo = true;
+    double bpm = 120.0;
+    bool playing = true;
+    double sampleRate = 48000.0;
+    juce::int64 timeInSamples = 0;
+};
+
+/** The host-visible parameter of a plug-in parameter ID (the wrapper hashes the IDs). */
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id);
+
+/** Sets a parameter's normalised value as host automation does. */
+void setParameter (juce::AudioPluginInstance& instance, const juce::String& id, float normalised);
+
+/** Sets a parameter in the plug-in's real units, through the host's text-to-value path. */
+void setParameterText (juce::AudioPluginInstance& instance, const juce::String& id, const juce::String& text);
+
+/** Reproducible white noise at the given peak level. */
+void fillNoise (juce::AudioBuffer<float>& buffer, juce::int64 seed, float level = 0.5f);
+
+/** Runs `buffer` through the instance in blocks of blockSize (the last one may be shorter),
+    advancing the play head if one is given. */
+void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer, int blockSize,
+                      TestPlayHead* playHead = nullptr);
+
+bool allFinite (const juce::AudioBuffer<float>& buffer);
+bool hasDenormals (const juce::AudioBuffer<float>& buffer);
+bool isSilent (const juce::AudioBuffer<float>& buffer);
+
+juce::MemoryBlock saveState (juce::AudioPluginInstance& instance);
+void restoreState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
+
+/** Normalised values of every parameter, in host order. */
+std::vector<float> parameterValues (juce::AudioPluginInstance& instance);
+} // namespace corvane::host
