@@ -2,6 +2,7 @@
 
 #include "presets/PresetData.h"
 #include "presets/PresetFileNames.h"
+#include "presets/SafeXmlParse.h"
 
 #include <memory>
 
@@ -24,9 +25,4 @@ bool loadPresetFile (const juce::File& file, const Expectation& expectation,
 /** The checks on a parsed document; out is replaced only on success. */
 bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
                   PresetData& out, juce::String& error);
-
-/** Parses XML text without ever opening another file (external entities are not
-    resolved). Returns null when the text holds no element; parseError then holds the
-    parser's error text, which is empty when there was nothing to parse. */
-std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::String& parseError);
 } // namespace orl::presets
