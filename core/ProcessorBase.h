@@ -10,8 +10,9 @@
 
 namespace orl
 {
-/** The module's plug-in name ("Corvane Wendal", ...). Each plug-in module defines it from its
-    product name; the framework's weak default serves test executables without a module. */
+/** The module's plug-in name ("Corvane Wendal", ...), defined by each plug-in module; used only
+    until the processor has started its presets, which name the product. The framework's weak
+    default serves executables without a module. */
 const char* pluginName();
 
 /** The base of the five Corvane processors: buses, parameter state, host bypass, programs
@@ -53,6 +54,7 @@ public:
 
 private:
     juce::CriticalSection stateLock;
+    juce::String productDisplayName;
 
 public:
     juce::AudioProcessorValueTreeState apvts;
