@@ -1,0 +1,212 @@
+#include "presets/PresetResources.h"
+
+#include "presets/PresetFileNames.h"
+#include "presets/SafeFileWrite.h"
+
+#include <filesystem>
+#include <map>
+
+namespace orl::presets
+{
+namespace
+{
+/** Longest installed file name in UTF-8 bytes, leaving room for " (n)" and the hidden
+    temporary file's additions within Linux's 255-byte names. */
+constexpr size_t maxInstalledNameBytes = 200;
+
+/** Reads a whole file, refusing anything longer than maxBytes however large it claims to be. */
+bool readFileLimited (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    data.reset();
+    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    return (juce::int64) data.getSize() <= maxBytes && ! in.getStatus().failed();
+}
+
+juce::String lastPathComponent (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+}
+
+/** Decodes the dependency's base64 form ("<byte count>.<characters>"), but only when the
+    count is a plain number from 1 to the resource limit that the characters can actually
+    hold: the decoder itself would allocate whatever the count says, negative counts
+    included. */
+bool decodeResourceData (const juce::String& text, juce::MemoryBlock& data)
+{
+    const auto dot = text.indexOfChar ('.');
+    if (dot <= 0)
+        return false;
+
+    const auto count = text.substring (0, dot);
+    if (! count.containsOnly ("0123456789") || count.length() > 12)
+        return false;
+
+    const auto numBytes = count.getLargeIntValue();
+    if (numBytes < 1 || numBytes > maxResourceFileBytes)
+        return false;
+
+    // The decoder takes 6 bits from every character from '+' to 'z' and skips the rest.
+    juce::int64 numSymbols = 0;
+    for (auto p = text.getCharPointer() + (dot + 1); ! p.isEmpty(); ++p)
+        if (*p >= '+' && *p <= 'z')
+            ++numSymbols;
+
+    if (numBytes > numSymbols * 6 / 8)
+        return false;
+
+    return data.fromBase64Encoding (text) && data.getSize() == (size_t) numBytes;
+}
+
+/** The file name a resource is installed under: one path component with nothing that could
+    leave the folder, no control characters, no leading dot, and short enough to write. */
+juce::String installedFileName (const juce::String& fileName)
+{
+    static const juce::String controls = []
+    {
+        juce::String s;
+        for (juce::juce_wchar c = 1; c < 32; ++c)
+            s += juce::String::charToString (c);
+        return s + juce::String::charToString ((juce::juce_wchar) 127);
+    }();
+
+    auto name = juce::File::createLegalFileName (lastPathComponent (fileName).removeCharacters (controls));
+
+    while (name.getNumBytesAsUTF8() > maxInstalledNameBytes)
+    {
+        const auto extension = name.fromLastOccurrenceOf (".", true, false);
+        const auto base = name.dropLastCharacters (extension.length());
+        name = base.isNotEmpty() && extension.getNumBytesAsUTF8() < maxInstalledNameBytes / 2
+                   ? base.dropLastCharacters (1) + extension
+                   : name.dropLastCharacters (1);
+    }
+
+    return (name.isEmpty() || name.startsWith (".")) ? juce::String ("resource.bin") : name;
+}
+
+/** Only a plain regular file (not a link, folder, device or pipe) is read for comparison. */
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status (file.getFullPathName().toStdString(), ec);
+    return ! ec && status.type() == std::filesystem::file_type::regular;
+}
+
+bool hasContent (const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (! isRegularFile (file) || file.getSize() != (juce::int64) data.getSize())
+        return false;
+
+    juce::MemoryBlock existing;
+    return readFileLimited (file, (juce::int64) data.getSize(), existing) && existing == data;
+}
+
+/** The first free or identical candidate name for the data: "name", "name (2)", ... */
+juce::File installTarget (const juce::File& folder, const juce::String& name, const juce::MemoryBlock& data)
+{
+    const auto extension = name.contains (".") ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
+    const auto base = name.dropLastCharacters (extension.length());
+
+    auto target = folder.getChildFile (name);
+    for (int n = 2; target.exists() || target.isSymbolicLink(); ++n)
+    {
+        if (hasContent (target, data))
+            break;
+
+        target = folder.getChildFile (base + " (" + juce::String (n) + ")" + extension);
+    }
+
+    return target;
+}
+} // namespace
+
+juce::Array<juce::ValueTree> resourceNodes (const juce::ValueTree& tree)
+{
+    juce::Array<juce::ValueTree> nodes;
+
+    std::function<void (const juce::ValueTree&)> visit = [&] (const juce::ValueTree& node)
+    {
+        if (node.hasProperty ("cvResourceId"))
+            nodes.add (node);
+
+        for (const auto& child : node)
+            visit (child);
+    };
+
+    if (tree.isValid())
+        visit (tree);
+
+    return nodes;
+}
+
+juce::StringArray buildResourcesForExport (PresetData& data)
+{
+    data.resources = juce::ValueTree ("Resources");
+    juce::StringArray notIncluded;
+
+    for (const auto& node : resourceNodes (data.extras))
+    {
+        const auto path = node["cvResourcePath"].toString();
+        if (path.isEmpty())
+            continue;
+
+        if (juce::File::isAbsolutePath (path))
+        {
+            const juce::File file (path);
+            juce::MemoryBlock bytes;
+
+            if (file.existsAsFile() && file.getSize() <= maxResourceFileBytes
+                && readFileLimited (file, maxResourceFileBytes, bytes))
+            {
+                juce::ValueTree resource ("Resource");
+                resource.setProperty ("id", node["cvResourceId"], nullptr);
+                resource.setProperty ("fileName", file.getFileName(), nullptr);
+                resource.setProperty ("data", bytes.toBase64Encoding(), nullptr);
+                data.resources.appendChild (resource, nullptr);
+                continue;
+            }
+        }
+
+        notIncluded.add (lastPathComponent (path));
+    }
+
+    return notIncluded;
+}
+
+bool installResources (PresetData& data, const juce::File& folder, juce::String& error)
+{
+    std::map<juce::String, juce::String> installed;
+
+    for (const auto& resource : data.resources)
+    {
+        const auto id = resource["id"].toString();
+        if (id.isEmpty())
+            continue;
+
+        juce::MemoryBlock bytes;
+        if (! decodeResourceData (resource["data"].toString(), bytes))
+            continue;
+
+        const auto target = installTarget (folder, installedFileName (resource["fileName"].toString()), bytes);
+        if (! isInsideFolder (target, folder))
+            continue;
+
+        if (! target.exists() && ! writeBinaryFileSafely (target, bytes, error))
+            return false;
+
+        installed[id] = target.getFullPathName();
+    }
+
+    for (auto node : resourceNodes (data.extras))
+    {
+        const auto found = installed.find (node["cvResourceId"].toString());
+        node.setProperty ("cvResourcePath", found != installed.end() ? found->second : juce::String(), nullptr);
+    }
+
+    data.resources = juce::ValueTree ("Resources");
+    return true;
+}
+} // namespace orl::presets
