@@ -72,25 +72,6 @@ const juce::String ProcessorBase::getProgramName (int index)
     return table[(size_t) index].name;
 }
 
-void ProcessorBase::migrateState (juce::ValueTree&, int) {}
-
-void ProcessorBase::getStateInformation (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock sl (stateLock);
-    auto state = apvts.copyState();
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
-{
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
-        return;
-    const juce::ScopedLock sl (stateLock);
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 void ProcessorBase::initialisePresets (juce::String productName,
                                        std::vector<presets::FactoryPreset> factoryPresets,
                                        presets::Hooks hooks,

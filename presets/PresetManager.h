@@ -1,12 +1,24 @@
 #pragma once
 
+#include "presets/PresetData.h"
 #include "presets/PresetRecords.h"
 
 #include <atomic>
+#include <optional>
+#include <vector>
 
 namespace orl::presets
 {
-/** The preset engine of one plug-in instance. */
+/** "user:" followed by the file's name with its extension. */
+juce::String keyForFile (const juce::File& file);
+
+/** The preset engine of one plug-in instance: factory presets (the host's programs), user
+    preset files, the current preset with its baseline and modified state, unsaved edits,
+    the catalogue with its filters, and favourites.
+
+    Everything runs on the message thread except loadFactoryPreset (the host selecting a
+    program) and restoreFromState (the host restoring a state), which run on whatever thread
+    the host uses, and the lock-free read of currentProgram. */
 class PresetManager
 {
 public:
@@ -18,18 +30,112 @@ public:
                    juce::File userFolder);
     ~PresetManager();
 
+    const ProductInfo& product() const noexcept { return productInfo; }
     const std::vector<FactoryPreset>& getFactoryPresets() const noexcept { return factoryPresets; }
+    const juce::File& getUserFolder() const noexcept { return userFolder; }
+
+    /** The processor's ranged parameters, in its order, that presets store for the case. */
+    std::vector<juce::RangedAudioParameter*> presetParameters (bool forFactoryPreset) const;
+
+    //==============================================================================
+    // Loading and tracking
     PresetResult loadFactoryPreset (int index);
+    PresetResult load (const juce::String& key);
+    /** Sets the parameters (and extras) of a preset file's record. */
+    void apply (const PresetData& data);
+    int factoryIndexForKey (const juce::String& key) const;
+
+    void setCurrentPreset (const juce::String& key, int kind, int factoryIndex, const juce::String& name);
+    void captureBaseline();
+    bool isModified() const;
+
+    void stashUnsavedEdits();
+    void restoreUnsavedEdits();
+    bool hasUnsavedEdits() const;
+
+    CurrentPreset currentPreset() const;
+    juce::String lastMessage() const;
+
+    //==============================================================================
+    // Saved state: the current-preset fields in the live parameter state tree
+    void writePresetState();
+    /** Rebuilds the current-preset record from the tree the host has just restored. */
+    void restoreFromState();
+
+    //==============================================================================
+    // Catalogue and favourites (message thread)
+    void rescan();
+    const std::vector<PresetEntry>& entries();
+    const PresetEntry* findEntry (const juce::String& key);
+    int indexOf (const juce::String& key);
+    const PresetEntry* findUserByName (const juce::String& name);
+    bool isCurrentUserPreset() const;
+    juce::StringArray categories();
+    /** Entry indices that pass the search, category and tab (1 factory, 2 user,
+        3 favourites, anything else all), in display order. */
+    std::vector<int> filter (const juce::String& searchText, const juce::String& category, int tab);
+
+    bool isFavourite (const juce::String& key);
+    void setFavourite (const juce::String& key, bool favourite);
+    const juce::StringArray& getFavourites();
+    void loadFavourites();
+    void saveFavourites();
+
+    //==============================================================================
+    // User preset operations (message thread)
+    PresetResult save();
+    PresetResult saveAs (PresetInfo info, bool overwrite);
+    PresetResult rename (const juce::String& key, const juce::String& newName);
+    PresetResult remove (const juce::String& key);
+    PresetResult importPreset (const juce::File& source);
+    PresetResult exportPreset (const juce::String& key, juce::File destination);
+
+    PresetResult writeUserPreset (const PresetInfo& info, const juce::File& file);
+    PresetData captureCurrent (const PresetInfo& info) const;
+    bool presetDataFor (const juce::String& key, PresetData& out, juce::String& error);
+    PresetData stampProduct (PresetData data) const;
+    juce::String uniqueImportName (const PresetData& data);
+    juce::File uniqueUserFile (const juce::String& name, const juce::File& ignore) const;
+    Expectation expectation() const;
+
+    /** The host's program number; read without any lock. */
+    std::atomic<int> currentProgram { 0 };
 
 private:
+    void ensureScanned();
+    void setLastMessage (const juce::String& text);
+    void dropStash();
+    juce::String joinedLoadNotes() const;
+    juce::String extrasFingerprintNow() const;
+    /** Moves a parameter to a normalised target inside one change gesture, unless it is
+        there already (within 1e-6). */
+    static void setParameterTo (juce::RangedAudioParameter& parameter, float normalisedTarget);
+
     juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& apvts;
-    ProductInfo product;
+    ProductInfo productInfo;
     std::vector<FactoryPreset> factoryPresets;
     Hooks hooks;
     juce::File userFolder;
 
-public:
-    std::atomic<int> currentProgram { 0 };
+    std::vector<PresetEntry> catalogue;
+    bool scanned = false;
+    juce::StringArray favourites;
+
+    mutable juce::CriticalSection lock; // guards current only
+    CurrentPreset current;
+
+    // The stash and the last message are written on the host's thread too (program
+    // changes, state restores), so they have a lock of their own.
+    mutable juce::CriticalSection editLock;
+    std::optional<Snapshot> stashedEdits;
+    juce::String message;
+
+    // Keeps writes to the live state tree apart from the host's state calls: the
+    // processor base's lock when the processor is one, else a lock of our own.
+    juce::CriticalSection ownStateLock;
+    juce::CriticalSection& stateLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
 } // namespace orl::presets

@@ -1,6 +1,7 @@
 #include "WendalProcessor.h"
 
 #include "WendalParameters.h"
+#include "WendalPresets.h"
 
 namespace wendal
 {
@@ -12,6 +13,8 @@ WendalProcessor::WendalProcessor()
     mix = apvts.getRawParameterValue ("mix");
     output = apvts.getRawParameterValue ("output");
     bypass = apvts.getRawParameterValue ("bypass");
+
+    initialisePresets ("Wendal", factoryPresets(), presetHooks(), juce::File());
 }
 
 WendalProcessor::~WendalProcessor() = default;

@@ -1,0 +1,70 @@
+#include "core/SavedState.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orl
+{
+int stateInt (const juce::var& value, int fallback)
+{
+    constexpr auto lowest = (juce::int64) std::numeric_limits<int>::min();
+    constexpr auto highest = (juce::int64) std::numeric_limits<int>::max();
+
+    if (value.isVoid() || value.isUndefined())
+        return fallback;
+
+    if (! value.isString())
+    {
+        const auto number = (double) value;
+        if (! std::isfinite (number))
+            return 0;
+        return (int) juce::jlimit ((double) lowest, (double) highest, number);
+    }
+
+    auto text = value.toString().getCharPointer().findEndOfWhitespace();
+    const auto negative = *text == '-';
+    if (negative)
+        ++text;
+
+    juce::int64 magnitude = 0;
+    for (auto c = *text; c >= '0' && c <= '9'; c = *++text)
+        magnitude = juce::jmin (highest + 1, magnitude * 10 + (c - '0'));
+
+    return (int) juce::jlimit (lowest, highest, negative ? -magnitude : magnitude);
+}
+
+namespace
+{
+bool installsAsFiniteFloat (const juce::var& value)
+{
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        return text.containsAnyOf ("0123456789") && std::isfinite (text.getFloatValue());
+    }
+    return std::isfinite ((float) value);
+}
+} // namespace
+
+void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor)
+{
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        for (auto child : state)
+        {
+            if (child.getProperty (idProperty).toString() != ranged->getParameterID()
+                || ! child.hasProperty (valueProperty))
+                continue;
+
+            if (! installsAsFiniteFloat (child.getProperty (valueProperty)))
+                child.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+        }
+    }
+}
+} // namespace orl

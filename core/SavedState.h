@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace orl
+{
+/** An integer property of a saved state. Text is read like JUCE's integer reading (leading
+    blanks, an optional minus sign, the leading digits; nothing readable gives 0), but
+    saturates instead of overflowing, so a crafted number cannot wrap. Absent: fallback. */
+int stateInt (const juce::var& value, int fallback);
+
+/** Replaces every parameter value in a state tree that would not install as a finite
+    float ("nan", "inf", "1e999", text without digits) with the parameter's default, so a
+    damaged state cannot put a non-finite value into a parameter. */
+void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor);
+} // namespace orl

@@ -1,0 +1,234 @@
+#include "presets/PresetManager.h"
+
+#include "presets/PresetFile.h"
+#include "presets/SafeFileWrite.h"
+
+#include <algorithm>
+
+namespace orl::presets
+{
+void PresetManager::ensureScanned()
+{
+    if (! scanned)
+        rescan();
+}
+
+void PresetManager::rescan()
+{
+    scanned = true;
+    catalogue.clear();
+
+    for (size_t i = 0; i < factoryPresets.size(); ++i)
+    {
+        const auto& preset = factoryPresets[i];
+        PresetEntry entry;
+        entry.kind = PresetKind::factory;
+        entry.factoryIndex = (int) i;
+        entry.info = { preset.name, preset.category, preset.description, preset.intendedUse, "Corvane" };
+        entry.key = "factory:" + preset.name;
+        catalogue.push_back (std::move (entry));
+    }
+
+    std::vector<PresetEntry> users;
+    const auto accepted = expectation();
+    for (const auto& file : userFolder.findChildFiles (juce::File::findFiles, false, "*.cvpreset"))
+    {
+        PresetData data;
+        juce::String ignored;
+        if (! loadPresetFile (file, accepted, data, ignored))
+            continue;
+
+        PresetEntry entry;
+        entry.kind = PresetKind::user;
+        entry.factoryIndex = -1;
+        entry.file = file;
+        entry.info = data.info;
+        entry.key = keyForFile (file);
+        users.push_back (std::move (entry));
+    }
+
+    std::sort (users.begin(), users.end(), [] (const PresetEntry& a, const PresetEntry& b)
+               { return a.info.name.compareNatural (b.info.name, false) < 0; });
+
+    for (auto& entry : users)
+        catalogue.push_back (std::move (entry));
+
+    loadFavourites();
+}
+
+const std::vector<PresetEntry>& PresetManager::entries()
+{
+    ensureScanned();
+    return catalogue;
+}
+
+const PresetEntry* PresetManager::findEntry (const juce::String& key)
+{
+    ensureScanned();
+    for (const auto& entry : catalogue)
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}
+
+int PresetManager::indexOf (const juce::String& key)
+{
+    ensureScanned();
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        if (catalogue[i].key == key)
+            return (int) i;
+    return -1;
+}
+
+const PresetEntry* PresetManager::findUserByName (const juce::String& name)
+{
+    ensureScanned();
+    for (const auto& entry : catalogue)
+        if (entry.kind == PresetKind::user && entry.info.name.equalsIgnoreCase (name))
+            return &entry;
+    return nullptr;
+}
+
+bool PresetManager::isCurrentUserPreset() const
+{
+    const juce::ScopedLock sl (lock);
+    return current.kind == PresetKind::user && current.key.isNotEmpty();
+}
+
+juce::StringArray PresetManager::categories()
+{
+    ensureScanned();
+
+    juce::StringArray used;
+    for (const auto& entry : catalogue)
+        if (entry.info.category.isNotEmpty() && ! used.contains (entry.info.category))
+            used.add (entry.info.category);
+
+    juce::StringArray result;
+    for (const auto& name : hooks.categoryOrder)
+        if (used.contains (name) && ! result.contains (name))
+            result.add (name);
+    for (const auto& name : used)
+        if (! result.contains (name))
+            result.add (name);
+    return result;
+}
+
+std::vector<int> PresetManager::filter (const juce::String& searchText, const juce::String& category, int tab)
+{
+    ensureScanned();
+
+    // A quoted stretch stays one token, quotes included (the tokeniser keeps them).
+    juce::StringArray tokens;
+    tokens.addTokens (searchText.trim(), " ", "\"");
+    tokens.removeEmptyStrings (false);
+
+    const auto order = categories();
+
+    std::vector<std::pair<juce::int64, int>> passed;
+    for (size_t i = 0; i < catalogue.size(); ++i)
+    {
+        const auto& entry = catalogue[i];
+        const auto isUser = entry.kind == PresetKind::user;
+
+        if ((tab == 1 && isUser) || (tab == 2 && ! isUser) || (tab == 3 && ! favourites.contains (entry.key)))
+            continue;
+        if (category.isNotEmpty() && entry.info.category != category)
+            continue;
+
+        const auto& info = entry.info;
+        const auto matches = std::all_of (tokens.begin(), tokens.end(), [&info] (const juce::String& token)
+        {
+            return info.name.containsIgnoreCase (token) || info.category.containsIgnoreCase (token)
+                || info.description.containsIgnoreCase (token) || info.intendedUse.containsIgnoreCase (token)
+                || info.author.containsIgnoreCase (token);
+        });
+        if (! matches)
+            continue;
+
+        juce::int64 sortKey;
+        if (isUser)
+            sortKey = (juce::int64) i + 1000000;
+        else if (entry.factoryIndex == 0)
+            sortKey = -1;
+        else
+        {
+            const auto position = order.indexOf (info.category);
+            sortKey = (juce::int64) (position < 0 ? 999 : position) * 1000 + entry.factoryIndex;
+        }
+        passed.emplace_back (sortKey, (int) i);
+    }
+
+    std::stable_sort (passed.begin(), passed.end(),
+                      [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<int> result;
+    result.reserve (passed.size());
+    for (const auto& item : passed)
+        result.push_back (item.second);
+    return result;
+}
+
+//==============================================================================
+bool PresetManager::isFavourite (const juce::String& key)
+{
+    ensureScanned();
+    return favourites.contains (key);
+}
+
+const juce::StringArray& PresetManager::getFavourites()
+{
+    ensureScanned();
+    return favourites;
+}
+
+void PresetManager::setFavourite (const juce::String& key, bool favourite)
+{
+    // The list must be read from disk before it is changed, or the write would drop it.
+    ensureScanned();
+    if (favourites.contains (key) == favourite)
+        return;
+
+    if (favourite)
+        favourites.add (key);
+    else
+        favourites.removeString (key);
+    saveFavourites();
+}
+
+void PresetManager::loadFavourites()
+{
+    favourites.clear();
+
+    const auto file = userFolder.getChildFile ("favourites.xml");
+    if (! file.existsAsFile())
+        return;
+
+    // Parsed from text, so a DOCTYPE cannot make the parser open another file.
+    juce::XmlDocument document (file.loadFileAsString());
+    const auto root = document.getDocumentElement();
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Favourites"))
+        return;
+
+    for (auto* child : root->getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase ("Favourite"))
+            continue;
+        const auto key = child->getStringAttribute ("key");
+        if (! favourites.contains (key))
+            favourites.add (key);
+    }
+}
+
+void PresetManager::saveFavourites()
+{
+    juce::XmlElement root ("Favourites");
+    root.setAttribute ("product", productInfo.id);
+    for (const auto& key : favourites)
+        root.createNewChildElement ("Favourite")->setAttribute ("key", key);
+
+    juce::String error;
+    if (! writeTextFileSafely (userFolder.getChildFile ("favourites.xml"), root.toString(), error))
+        setLastMessage (error);
+}
+} // namespace orl::presets

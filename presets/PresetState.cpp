@@ -1,0 +1,108 @@
+#include "presets/PresetManager.h"
+
+#include "core/SavedState.h"
+
+#include <cmath>
+
+namespace orl::presets
+{
+namespace
+{
+const juce::Identifier presetKeyProperty ("presetKey");
+const juce::Identifier presetNameProperty ("presetName");
+const juce::Identifier programProperty ("program");
+const juce::Identifier baselineType ("PresetBaseline");
+const juce::Identifier fingerprintProperty ("cvExtrasFingerprint");
+} // namespace
+
+void PresetManager::writePresetState()
+{
+    // The record is copied inside the state lock, so when two threads change the current
+    // preset the tree ends up holding the newer record, never an older one.
+    const juce::ScopedLock stateGuard (stateLock);
+    const auto record = currentPreset();
+
+    auto& tree = apvts.state;
+    tree.setProperty (presetKeyProperty, record.key, nullptr);
+    tree.setProperty (presetNameProperty, record.name, nullptr);
+    tree.setProperty (programProperty,
+                      record.kind == PresetKind::factory && record.factoryIndex >= 0 ? record.factoryIndex : -1,
+                      nullptr);
+
+    auto old = tree.getChildWithName (baselineType);
+    if (old.isValid())
+        tree.removeChild (old, nullptr);
+
+    if (record.key.isNotEmpty() && ! record.baseline.empty())
+    {
+        juce::ValueTree baseline (baselineType);
+        for (const auto& [id, value] : record.baseline)
+            baseline.setProperty (id, (double) value, nullptr);
+        baseline.setProperty (fingerprintProperty, record.extrasFingerprint, nullptr);
+        tree.appendChild (baseline, nullptr);
+    }
+}
+
+void PresetManager::restoreFromState()
+{
+    const juce::ScopedLock stateGuard (stateLock);
+    const auto& tree = apvts.state;
+
+    CurrentPreset record;
+    const auto key = tree.getProperty (presetKeyProperty).toString();
+    const auto program = stateInt (tree.getProperty (programProperty), -1);
+    const auto count = (int) factoryPresets.size();
+
+    if (key.isNotEmpty())
+    {
+        record.key = key;
+        record.name = tree.getProperty (presetNameProperty).toString();
+
+        if (key.startsWith ("user:"))
+        {
+            record.kind = PresetKind::user;
+        }
+        else
+        {
+            record.kind = PresetKind::factory;
+            record.factoryIndex = factoryIndexForKey (key);
+            if (record.factoryIndex < 0)
+                record = CurrentPreset();
+        }
+
+        const auto baseline = tree.getChildWithName (baselineType);
+        if (record.key.isNotEmpty() && baseline.isValid())
+        {
+            for (int i = 0; i < baseline.getNumProperties(); ++i)
+            {
+                const auto id = baseline.getPropertyName (i);
+                if (id == fingerprintProperty)
+                    continue;
+                // A value that is not a finite number is left out, so the preset shows
+                // as modified instead of never.
+                const auto value = (float) (double) baseline.getProperty (id);
+                if (std::isfinite (value))
+                    record.baseline[id.toString()] = value;
+            }
+            record.extrasFingerprint = baseline.getProperty (fingerprintProperty).toString();
+        }
+    }
+    else if (program >= 0 && program < count)
+    {
+        const auto& preset = factoryPresets[(size_t) program];
+        record.key = "factory:" + preset.name;
+        record.name = preset.name;
+        record.kind = PresetKind::factory;
+        record.factoryIndex = program;
+    }
+
+    const auto factoryIndex = record.kind == PresetKind::factory ? record.factoryIndex : -1;
+    {
+        const juce::ScopedLock sl (lock);
+        current = std::move (record);
+    }
+
+    currentProgram.exchange (factoryIndex >= 0 ? factoryIndex : juce::jlimit (0, juce::jmax (count - 1, 0), program));
+    dropStash();
+}
+} // namespace orl::presets

@@ -1,0 +1,308 @@
+#include "presets/PresetManager.h"
+
+#include "presets/PresetFile.h"
+#include "presets/PresetResources.h"
+#include "presets/SafeFileWrite.h"
+
+namespace orl::presets
+{
+namespace
+{
+const juce::String presetExtension (".cvpreset");
+
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
+juce::String nameTakenMessage (const juce::String& name)
+{
+    return "A user preset named " + quoted (name) + " already exists.";
+}
+
+/** The file name without its extension: the text before the last "." of the name. */
+juce::String baseNameOf (const juce::File& file)
+{
+    const auto name = file.getFileName();
+    const auto dot = name.lastIndexOfChar ('.');
+    return dot < 0 ? name : name.substring (0, dot);
+}
+} // namespace
+
+juce::String keyForFile (const juce::File& file)
+{
+    return "user:" + file.getFileName();
+}
+
+//==============================================================================
+PresetResult PresetManager::save()
+{
+    const auto record = currentPreset();
+    if (record.key.isEmpty() || record.kind == PresetKind::factory)
+        return PresetResult::failure (PresetStatus::readOnly, "Factory presets are read-only. Use Save As.");
+
+    const auto* entry = findEntry (record.key);
+    if (entry == nullptr)
+        return PresetResult::failure (PresetStatus::notFound, "The preset file no longer exists. Use Save As.");
+
+    const auto info = entry->info;
+    const auto file = entry->file;
+    return writeUserPreset (info, file);
+}
+
+PresetResult PresetManager::saveAs (PresetInfo info, bool overwrite)
+{
+    info.name = sanitiseField (info.name);
+    info.category = sanitiseField (info.category);
+    info.description = info.description.substring (0, 600).trim();
+
+    if (info.name.isEmpty())
+        return PresetResult::failure (PresetStatus::invalid, "Enter a name.");
+    if (info.category.isEmpty())
+        info.category = "User";
+
+    const auto* existing = findUserByName (info.name);
+    if (existing == nullptr)
+        return writeUserPreset (info, uniqueUserFile (info.name, {}));
+    if (! overwrite)
+        return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (info.name));
+
+    const auto file = existing->file;
+    return writeUserPreset (info, file);
+}
+
+PresetResult PresetManager::rename (const juce::String& key, const juce::String& newName)
+{
+    const auto* entry = findEntry (key);
+    if (entry == nullptr)
+        return PresetResult::failure (PresetStatus::notFound, "The preset no longer exists.");
+    if (entry->kind == PresetKind::factory)
+        return PresetResult::failure (PresetStatus::readOnly, "Factory presets cannot be renamed.");
+    const auto oldFile = entry->file;
+
+    const auto name = sanitiseField (newName);
+    if (name.isEmpty())
+        return PresetResult::failure (PresetStatus::invalid, "Enter a name.");
+
+    if (const auto* clash = findUserByName (name); clash != nullptr && clash->key != key)
+        return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (name));
+
+    PresetData data;
+    juce::String error;
+    if (! loadPresetFile (oldFile, expectation(), data, error))
+        return PresetResult::failure (PresetStatus::invalid, error);
+    data.info.name = name;
+
+    const auto target = safeFileName (name) != baseNameOf (oldFile) ? uniqueUserFile (name, oldFile) : oldFile;
+    if (! writeTextFileSafely (target, presetToString (stampProduct (data)), error))
+        return PresetResult::failure (PresetStatus::fileError, error);
+
+    // Paths compare as the platform does: on a case-sensitive file system "pad.cvpreset"
+    // is a file of its own, and "Pad.cvpreset" must go.
+    if (target != oldFile)
+        oldFile.deleteFile();
+
+    const auto newKey = keyForFile (target);
+    if (favourites.contains (key))
+    {
+        favourites.removeString (key);
+        favourites.addIfNotAlreadyThere (newKey);
+        saveFavourites();
+    }
+
+    {
+        const juce::ScopedLock sl (lock);
+        if (current.key == key)
+        {
+            current.key = newKey;
+            current.name = name;
+        }
+    }
+    writePresetState();
+    rescan();
+    return PresetResult::ok (newKey);
+}
+
+PresetResult PresetManager::remove (const juce::String& key)
+{
+    const auto* entry = findEntry (key);
+    if (entry == nullptr)
+        return PresetResult::failure (PresetStatus::notFound, "The preset no longer exists.");
+    if (entry->kind == PresetKind::factory)
+        return PresetResult::failure (PresetStatus::readOnly, "Factory presets cannot be deleted.");
+
+    const auto file = entry->file;
+    if (! isInsideFolder (file, userFolder) || ! file.deleteFile())
+        return PresetResult::failure (PresetStatus::fileError, "Cannot delete " + file.getFullPathName());
+
+    if (favourites.contains (key))
+    {
+        favourites.removeString (key);
+        saveFavourites();
+    }
+
+    {
+        const juce::ScopedLock sl (lock);
+        if (current.key == key)
+            current = CurrentPreset();
+    }
+    writePresetState();
+    rescan();
+    return PresetResult::ok ({});
+}
+
+PresetResult PresetManager::importPreset (const juce::File& source)
+{
+    PresetData data;
+    juce::String error;
+    if (! loadPresetFile (source, expectation(), data, error))
+        return PresetResult::failure (PresetStatus::invalid, error);
+
+    if (! installResources (data, userFolder.getChildFile ("Resources"), error))
+        return PresetResult::failure (PresetStatus::fileError, error);
+
+    data.info.name = uniqueImportName (data);
+    if (data.info.category.isEmpty())
+        data.info.category = "User";
+
+    const auto target = uniqueUserFile (data.info.name, {});
+    if (! writeTextFileSafely (target, presetToString (stampProduct (data)), error))
+        return PresetResult::failure (PresetStatus::fileError, error);
+
+    rescan();
+    auto loaded = load (keyForFile (target));
+    if (! loaded.succeeded())
+        return loaded;
+
+    auto text = "Imported " + quoted (data.info.name);
+    if (loaded.message.isNotEmpty())
+        text << ". " << loaded.message;
+    return PresetResult::ok (loaded.key, text);
+}
+
+PresetResult PresetManager::exportPreset (const juce::String& key, juce::File destination)
+{
+    PresetData data;
+    juce::String error;
+    if (! presetDataFor (key, data, error))
+        return PresetResult::failure (PresetStatus::notFound, error);
+
+    // An empty destination would resolve to a file in the root folder.
+    if (destination.getFullPathName().isEmpty())
+        return PresetResult::failure (PresetStatus::fileError, "Cannot write " + destination.getFullPathName());
+
+    const auto notIncluded = buildResourcesForExport (data);
+
+    // The extension is appended, never swapped for another one: "Lead v1.2" must not
+    // become "Lead v1.cvpreset" and overwrite a file the user was never asked about.
+    if (! destination.hasFileExtension (presetExtension))
+        destination = destination.getSiblingFile (destination.getFileName() + presetExtension);
+
+    if (! writeTextFileSafely (destination, presetToString (stampProduct (data)), error))
+        return PresetResult::failure (PresetStatus::fileError, error);
+
+    auto text = "Exported to " + destination.getFullPathName();
+    if (! notIncluded.isEmpty())
+        text << ". Not included (missing or too large): " << notIncluded.joinIntoString (", ");
+    return PresetResult::ok (key, text);
+}
+
+//==============================================================================
+PresetResult PresetManager::writeUserPreset (const PresetInfo& info, const juce::File& file)
+{
+    if (! isInsideFolder (file, userFolder))
+        return PresetResult::failure (PresetStatus::invalid, "Invalid preset location.");
+
+    juce::String error;
+    if (! writeTextFileSafely (file, presetToString (stampProduct (captureCurrent (info))), error))
+        return PresetResult::failure (PresetStatus::fileError, error);
+
+    rescan();
+    setCurrentPreset (keyForFile (file), PresetKind::user, -1, info.name);
+    captureBaseline();
+    dropStash();
+    return PresetResult::ok (keyForFile (file), "Saved " + quoted (info.name));
+}
+
+PresetData PresetManager::captureCurrent (const PresetInfo& info) const
+{
+    PresetData data;
+    data.info = info;
+    for (auto* parameter : presetParameters (false))
+        data.values[parameter->getParameterID()] = parameter->convertFrom0to1 (parameter->getValue());
+
+    if (hooks.captureExtras)
+        if (auto extras = hooks.captureExtras(); extras.isValid())
+            data.extras = extras;
+    return data;
+}
+
+bool PresetManager::presetDataFor (const juce::String& key, PresetData& out, juce::String& error)
+{
+    const auto* entry = findEntry (key);
+    if (entry == nullptr)
+    {
+        error = "The preset no longer exists.";
+        return false;
+    }
+
+    if (entry->kind == PresetKind::user)
+        return loadPresetFile (entry->file, expectation(), out, error);
+
+    const auto& preset = factoryPresets[(size_t) entry->factoryIndex];
+    PresetData data;
+    data.info = entry->info;
+    data.info.author = "Corvane";
+    for (auto* parameter : presetParameters (true))
+        data.values[parameter->getParameterID()] = preset.valueFor (*parameter);
+    out = std::move (data);
+    return true;
+}
+
+PresetData PresetManager::stampProduct (PresetData data) const
+{
+    data.product = productInfo.id;
+    data.productName = productInfo.displayName;
+    data.pluginVersion = "1.0.0";
+    data.format = 1;
+    return data;
+}
+
+juce::String PresetManager::uniqueImportName (const PresetData& data)
+{
+    auto name = sanitiseField (data.info.name);
+    if (name.isEmpty())
+        name = "Imported";
+    if (findUserByName (name) == nullptr)
+        return name;
+
+    for (int n = 2;; ++n)
+    {
+        const auto candidate = name + " (" + juce::String (n) + ")";
+        if (findUserByName (candidate) == nullptr)
+            return candidate;
+    }
+}
+
+juce::File PresetManager::uniqueUserFile (const juce::String& name, const juce::File& ignore) const
+{
+    const auto base = safeFileName (name);
+    auto candidate = userFolder.getChildFile (base + presetExtension);
+
+    // Compared as the platform compares paths: ignoring case on Linux would hand back
+    // another preset's file and overwrite it.
+    for (int n = 2; candidate.exists() && candidate != ignore; ++n)
+        candidate = userFolder.getChildFile (base + " (" + juce::String (n) + ")" + presetExtension);
+    return candidate;
+}
+
+Expectation PresetManager::expectation() const
+{
+    Expectation result;
+    result.productId = productInfo.id;
+    result.processor = &processor;
+    result.acceptsParameter = [filter = hooks.isPresetParameter] (const juce::String& id) { return filter (id, false); };
+    result.validateExtras = hooks.validateExtras;
+    return result;
+}
+} // namespace orl::presets
