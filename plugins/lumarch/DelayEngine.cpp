@@ -1,0 +1,383 @@
+#include "DelayEngine.h"
+
+#include "core/TempoDivisions.h"
+#include "core/dsp/OutputStage.h"
+
+#include <cmath>
+
+namespace lumarch
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+/** The fixed filters' form: the cut-off limited to 0.45 fs rather than the coefficient to 1. */
+float fixedCoefficient (double hz, double sampleRate) noexcept
+{
+    return (float) (1.0 - std::exp (-twoPi * std::min (0.45 * sampleRate, hz) / sampleRate));
+}
+
+float flushDenormal (float x) noexcept
+{
+    return std::abs (x) < 1.0e-25f ? 0.0f : x;
+}
+
+/** Silence in place of a sample that is not a number or infinite, so it reaches neither the
+    lines nor the output. */
+float finiteOrSilence (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+const ModeFactors& factorsFor (int mode) noexcept
+{
+    return modeFactors[juce::jlimit (0, 2, mode)];
+}
+} // namespace
+
+float DelayEngine::onePoleCoefficient (double hz, double rate) noexcept
+{
+    if (hz >= 0.45 * rate)
+        return 1.0f;
+    return (float) (1.0 - std::exp (-twoPi * std::max (hz, 1.0) / rate));
+}
+
+float DelayEngine::softClip (float x) noexcept
+{
+    const auto magnitude = std::abs (x);
+    if (magnitude <= 0.9f)
+        return x;
+    const auto limited = 0.9f + 0.1f * std::tanh ((magnitude - 0.9f) * 10.0f);
+    return x < 0.0f ? -limited : limited;
+}
+
+void DelayEngine::prepare (double newSampleRate)
+{
+    if (! (newSampleRate > 0.0 && newSampleRate <= maximumSampleRate))
+    {
+        prepared = false; // nothing sensible to size the lines for: pass audio through
+        return;
+    }
+
+    sampleRate = newSampleRate;
+    // 4000 ms plus the deepest modulation (12.5 ms) and the interpolation neighbours.
+    const auto lineLength = (int) std::ceil (sampleRate * 4.0135) + 20;
+    for (auto& channel : channels)
+        channel.line.resize (lineLength);
+
+    globalSlow.init (sampleRate, 0.11f, 11);
+    globalFlutter.init (sampleRate, 1.1f, 23);
+    channels[0].slowLfo.init (sampleRate, 0.15f, 31);
+    channels[1].slowLfo.init (sampleRate, 0.13f, 47);
+    channels[0].flutterLfo.init (sampleRate, 1.35f, 59);
+    channels[1].flutterLfo.init (sampleRate, 1.22f, 71);
+
+    for (auto& channel : channels)
+    {
+        channel.dcBlock.coefficient = fixedCoefficient (8.0, sampleRate);
+        channel.wetLowCut.coefficient = fixedCoefficient (30.0, sampleRate);
+    }
+    sideCoeff = fixedCoefficient (150.0, sampleRate);
+
+    crossfadeLength = std::max (1, (int) (0.05 * sampleRate));
+
+    feedbackRamp.reset (sampleRate, 0.03);
+    toneRamp.reset (sampleRate, 0.05);
+    ageRamp.reset (sampleRate, 0.1);
+    wanderRamp.reset (sampleRate, 0.2);
+    widthRamp.reset (sampleRate, 0.03);
+    mixRamp.reset (sampleRate, 0.03);
+    outputRamp.reset (sampleRate, 0.03);
+    activeRamp.reset (sampleRate, 0.02);
+    pingPongRamp.reset (sampleRate, 0.03);
+    inputGateRamp.reset (sampleRate, 0.015);
+    modeAgeRamp.reset (sampleRate, 0.1);
+    modeWanderRamp.reset (sampleRate, 0.5);
+
+    prepared = true;
+    reset();
+}
+
+void DelayEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
+{
+    settings = snapshot;
+    // Written so that a NaN feedback counts as none.
+    settings.feedback = snapshot.feedback > 0.0f ? std::min (snapshot.feedback, 0.95f) : 0.0f;
+
+    const auto& factors = factorsFor (settings.mode);
+    feedbackRamp.setTargetValue (settings.feedback);
+    toneRamp.setTargetValue (settings.tone);
+    ageRamp.setTargetValue (settings.age);
+    wanderRamp.setTargetValue (settings.wander);
+    widthRamp.setTargetValue (settings.width);
+    mixRamp.setTargetValue (settings.mix);
+    outputRamp.setTargetValue (settings.outputGain);
+    activeRamp.setTargetValue (settings.bypass ? 0.0f : 1.0f);
+    pingPongRamp.setTargetValue (settings.pingPong ? 1.0f : 0.0f);
+    modeAgeRamp.setTargetValue (factors.ageFactor);
+    modeWanderRamp.setTargetValue (factors.wanderFactor);
+}
+
+void DelayEngine::reset() noexcept
+{
+    const auto& factors = factorsFor (settings.mode);
+    feedbackRamp.setCurrentAndTargetValue (settings.feedback);
+    toneRamp.setCurrentAndTargetValue (settings.tone);
+    ageRamp.setCurrentAndTargetValue (settings.age);
+    wanderRamp.setCurrentAndTargetValue (settings.wander);
+    widthRamp.setCurrentAndTargetValue (settings.width);
+    mixRamp.setCurrentAndTargetValue (settings.mix);
+    outputRamp.setCurrentAndTargetValue (settings.outputGain);
+    activeRamp.setCurrentAndTargetValue (settings.bypass ? 0.0f : 1.0f);
+    pingPongRamp.setCurrentAndTargetValue (settings.pingPong ? 1.0f : 0.0f);
+    modeAgeRamp.setCurrentAndTargetValue (factors.ageFactor);
+    modeWanderRamp.setCurrentAndTargetValue (factors.wanderFactor);
+
+    if (prepared)
+        clear (false);
+
+    bypassed = settings.bypass;
+}
+
+void DelayEngine::clear (bool restartInputGate) noexcept
+{
+    for (auto& channel : channels)
+    {
+        channel.line.clear(); // fills in place: no allocation on the audio thread
+        channel.dcBlock.state = 0.0f;
+        channel.ageLowpass.state = 0.0f;
+        channel.ageHighpass.state = 0.0f;
+        channel.toneFilter.state = 0.0f;
+        channel.wetLowCut.state = 0.0f;
+        for (auto& stage : channel.allpass)
+            stage = {};
+    }
+    sideState = 0.0f;
+
+    currentDelay = nextDelay = targetDelaySamples();
+    crossfadeRemaining = 0;
+    setEffectiveDelay (currentDelay);
+
+    inputGateRamp.setCurrentAndTargetValue (restartInputGate ? 0.0f : 1.0f);
+    inputGateRamp.setTargetValue (1.0f);
+
+    updateCoefficients();
+}
+
+double DelayEngine::targetDelayMs() const noexcept
+{
+    double ms = settings.timeMs;
+    if (settings.sync)
+        ms = 60000.0 / orl::effectiveTempo (settings.bpm) * orl::beatsPerDivision (settings.division);
+
+    // Written so that a NaN time takes the shortest delay rather than an undefined read position.
+    if (! (ms >= minimumDelayMs))
+        return minimumDelayMs;
+    return std::min (ms, maximumDelayMs);
+}
+
+float DelayEngine::targetDelaySamples() const noexcept
+{
+    // Halves away from zero (roundf), unlike the ties-to-even rounding of the parameter indices.
+    const auto samples = std::round ((float) (targetDelayMs() * 0.001 * sampleRate));
+    return std::max (samples, minimumDelaySamples);
+}
+
+void DelayEngine::setEffectiveDelay (float delaySamples) noexcept
+{
+    effectiveDelayMs = (float) ((double) delaySamples * 1000.0 / sampleRate);
+}
+
+void DelayEngine::updateCoefficients() noexcept
+{
+    const auto ageEff = modeAgeRamp.getCurrentValue() * ageRamp.getCurrentValue();
+    const auto wanderEff = modeWanderRamp.getCurrentValue() * wanderRamp.getCurrentValue();
+
+    lowpassCoeff = onePoleCoefficient (1200.0 * std::pow (40.0, 1.0 - (double) ageEff), sampleRate);
+    highpassCoeff = ageEff > 0.0f ? onePoleCoefficient (140.0 * (double) (ageEff * ageEff), sampleRate) : 0.0f;
+    allpassCoeff = saturation = 0.5f * ageEff;
+
+    const auto wanderSquared = (double) (wanderEff * wanderEff);
+    wanderDepth = (float) (wanderSquared * 10.0 * 0.001 * sampleRate);
+    flutterDepth = (float) (wanderSquared * 2.5 * 0.001 * sampleRate);
+
+    const auto toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) toneRamp.getCurrentValue()), sampleRate);
+
+    for (auto& channel : channels)
+    {
+        channel.ageLowpass.coefficient = lowpassCoeff;
+        channel.ageHighpass.coefficient = highpassCoeff;
+        channel.toneFilter.coefficient = toneCoeff;
+
+        for (auto* pole : { &channel.dcBlock, &channel.ageLowpass, &channel.ageHighpass, &channel.toneFilter,
+                            &channel.wetLowCut })
+            pole->state = flushDenormal (pole->state);
+        for (auto& stage : channel.allpass)
+        {
+            stage.x1 = flushDenormal (stage.x1);
+            stage.y1 = flushDenormal (stage.y1);
+        }
+    }
+    sideState = flushDenormal (sideState);
+}
+
+float DelayEngine::readTap (const DelayChannel& channel, float delay, float offset, float modulation) const noexcept
+{
+    // max with 2 first, so a NaN position reads at 2 instead of an undefined index.
+    return channel.line.readLagrange (std::max (minimumReadDelay, delay + offset + modulation));
+}
+
+float DelayEngine::readCrossfaded (const DelayChannel& channel, float offset, float modulation,
+                                   float weight) const noexcept
+{
+    if (crossfadeRemaining <= 0)
+        return readTap (channel, currentDelay, offset, modulation);
+    return readTap (channel, nextDelay, offset, modulation) * weight
+         + readTap (channel, currentDelay, offset, modulation) * (1.0f - weight);
+}
+
+float DelayEngine::ageSample (DelayChannel& channel, float x) noexcept
+{
+    x = x - channel.dcBlock.process (x);
+    x = channel.ageLowpass.process (x);
+    x = x - channel.ageHighpass.process (x);
+
+    // (c + z^-1) / (1 + c z^-1): a one-sample delay at c = 0, a shorter smear as ageing grows.
+    const auto c = allpassCoeff;
+    for (auto& stage : channel.allpass)
+    {
+        const auto y = c * x + stage.x1 - c * stage.y1;
+        stage.x1 = x;
+        stage.y1 = y;
+        x = y;
+    }
+
+    x = x + (std::tanh (x) - x) * saturation;
+    return softClip (x);
+}
+
+void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    if (! prepared || buffer.getNumChannels() <= 0 || numSamples <= 0)
+        return;
+
+    const bool oneChannel = buffer.getNumChannels() == 1;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = oneChannel ? nullptr : buffer.getWritePointer (1);
+
+    const auto target = targetDelaySamples();
+    bool nonFinite = false;
+    auto& chL = channels[0];
+    auto& chR = channels[1];
+
+    for (int start = 0; start < numSamples; start += subBlockSize)
+    {
+        const auto n = std::min (subBlockSize, numSamples - start);
+
+        if (bypassed)
+        {
+            if (settings.bypass)
+            {
+                for (auto* ramp : { &feedbackRamp, &toneRamp, &ageRamp, &wanderRamp, &widthRamp, &mixRamp,
+                                    &outputRamp, &activeRamp, &pingPongRamp, &modeAgeRamp, &modeWanderRamp })
+                    ramp->skip (n);
+                continue;
+            }
+            // Back from bypass: no stale echoes, and the input fades into the lines.
+            clear (true);
+            bypassed = false;
+        }
+
+        if (crossfadeRemaining <= 0 && target != currentDelay)
+        {
+            nextDelay = target;
+            crossfadeRemaining = crossfadeLength;
+        }
+        setEffectiveDelay (crossfadeRemaining > 0 ? nextDelay : currentDelay);
+
+        const auto oldWanderDepth = wanderDepth;
+        const auto oldFlutterDepth = flutterDepth;
+        ageRamp.skip (n);
+        toneRamp.skip (n);
+        wanderRamp.skip (n);
+        modeAgeRamp.skip (n);
+        modeWanderRamp.skip (n);
+        updateCoefficients();
+        const auto wanderStep = (wanderDepth - oldWanderDepth) / (float) n;
+        const auto flutterStep = (flutterDepth - oldFlutterDepth) / (float) n;
+        auto runningWander = oldWanderDepth;
+        auto runningFlutter = oldFlutterDepth;
+
+        for (int i = start; i < start + n; ++i)
+        {
+            const auto fb = feedbackRamp.getNextValue();
+            const auto width = widthRamp.getNextValue();
+            const auto mix = mixRamp.getNextValue();
+            const auto gain = outputRamp.getNextValue();
+            const auto active = activeRamp.getNextValue();
+            const auto pp = pingPongRamp.getNextValue();
+            const auto gate = inputGateRamp.getNextValue();
+
+            const auto inL = finiteOrSilence (left[i]);
+            const auto inR = oneChannel ? inL : finiteOrSilence (right[i]);
+
+            runningWander += wanderStep;
+            runningFlutter += flutterStep;
+
+            const auto gs = globalSlow.next() * 0.6f;
+            const auto gf = globalFlutter.next() * 0.5f;
+
+            float weight = 0.0f;
+            if (crossfadeRemaining > 0)
+            {
+                const auto p = (float) crossfadeRemaining / (float) crossfadeLength;
+                weight = 0.5f - 0.5f * std::cos ((1.0f - p) * juce::MathConstants<float>::pi);
+            }
+
+            float wet[2], aged[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                auto& ch = channels[c];
+                const auto cf = ch.flutterLfo.next();
+                const auto cs = ch.slowLfo.next();
+                const auto modulation = (cs * 0.4f + gs) * runningWander + (cf * 0.5f + gf) * runningFlutter;
+                wet[c] = readCrossfaded (ch, 0.0f, modulation, weight);
+                aged[c] = ageSample (ch, readCrossfaded (ch, feedbackTapOffset, modulation, weight));
+            }
+
+            if (crossfadeRemaining > 0 && --crossfadeRemaining == 0)
+                currentDelay = nextDelay;
+
+            // At pp = 1 the left line takes the mono input and the right echo, the right line only
+            // the left echo, so the repeats alternate between the sides.
+            chL.line.push ((1.0f - pp) * gate * inL + pp * gate * (inL + inR) * 0.5f
+                           + fb * ((1.0f - pp) * aged[0] + pp * aged[1]));
+            chR.line.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * aged[1] + pp * aged[0]));
+
+            for (int c = 0; c < 2; ++c)
+            {
+                auto w = channels[c].toneFilter.process (wet[c]);
+                wet[c] = w - channels[c].wetLowCut.process (w);
+            }
+
+            if (! std::isfinite (wet[0] + wet[1]))
+            {
+                wet[0] = wet[1] = 0.0f;
+                nonFinite = true;
+            }
+
+            float unusedRight = 0.0f;
+            orl::dsp::mixOutput (wet[0], wet[1], inL, inR, width, mix, gain, active, sideState, sideCoeff,
+                                 oneChannel, left[i], oneChannel ? unusedRight : right[i]);
+        }
+
+        if (settings.bypass && ! activeRamp.isSmoothing() && activeRamp.getCurrentValue() <= 0.0f)
+            bypassed = true;
+    }
+
+    // The lines or filters hold a non-finite value: start again from silence, input gate open.
+    if (nonFinite)
+        clear (false);
+}
+} // namespace lumarch

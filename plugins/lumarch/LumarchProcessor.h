@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DelayEngine.h"
+#include "core/ProcessorBase.h"
+
+#include <atomic>
+
+namespace lumarch
+{
+/** Corvane Lumarch: a stereo delay with free or tempo-synchronised time. Publishes the delay
+    time in use and the host tempo for the editor. */
+class LumarchProcessor : public orl::ProcessorBase
+{
+public:
+    LumarchProcessor();
+    ~LumarchProcessor() override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using orl::ProcessorBase::processBlock;
+    double getTailLengthSeconds() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    /** The engine's input, read from the parameters' atomics; bpm is the host tempo or 0. */
+    ParameterSnapshot snapshotParameters (double bpm) const noexcept;
+
+    /** The delay time the engine used in the last block, in ms. */
+    float getEffectiveDelayMs() const noexcept { return effectiveDelayMs.load(); }
+    /** The tempo the host reported with the last block; 0 when it reported none. */
+    double getHostBpm() const noexcept { return hostBpm.load(); }
+
+private:
+    double readHostTempo() const;
+
+    std::atomic<float>* mode = nullptr;
+    std::atomic<float>* time = nullptr;
+    std::atomic<float>* sync = nullptr;
+    std::atomic<float>* division = nullptr;
+    std::atomic<float>* feedback = nullptr;
+    std::atomic<float>* tone = nullptr;
+    std::atomic<float>* age = nullptr;
+    std::atomic<float>* wander = nullptr;
+    std::atomic<float>* width = nullptr;
+    std::atomic<float>* mix = nullptr;
+    std::atomic<float>* output = nullptr;
+    std::atomic<float>* pingpong = nullptr;
+    std::atomic<float>* bypass = nullptr;
+
+    DelayEngine engine;
+
+    std::atomic<float> effectiveDelayMs { 450.0f };
+    std::atomic<double> hostBpm { 0.0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumarchProcessor)
+};
+} // namespace lumarch
