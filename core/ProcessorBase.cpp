@@ -22,7 +22,7 @@ ProcessorBase::~ProcessorBase()
 
 const juce::String ProcessorBase::getName() const
 {
-    return pluginName();
+    return productDisplayName.isNotEmpty() ? productDisplayName : juce::String (pluginName());
 }
 
 juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
@@ -84,6 +84,7 @@ void ProcessorBase::initialisePresets (juce::String productName,
     product.id = "com.corvane." + productName.toLowerCase();
     product.name = productName;
     product.displayName = "Corvane " + productName;
+    productDisplayName = product.displayName;
 
     auto manager = std::make_unique<presets::PresetManager> (*this, apvts, std::move (product),
                                                              std::move (factoryPresets),
