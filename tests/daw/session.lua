@@ -57,3 +57,5 @@ for t in Session:get_routes():iter() do
 end
 if not found then fail(plugin_name .. " is missing after reopening") end
 print("OK " .. plugin_name)
+-- The session tool can linger on exit with a session loaded; the result is in.
+os.exit(0)
