@@ -1,0 +1,251 @@
+#include "ThrenbyParameters.h"
+#include "ThrenbyProcessor.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace threnby;
+
+namespace
+{
+class FixedPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (! hasPosition)
+            return {};
+        return info;
+    }
+
+    bool hasPosition = true;
+    PositionInfo info;
+};
+
+struct ProcessorFixture : ::testing::Test
+{
+    corvane::test::TempHome home;
+    ThrenbyProcessor processor;
+
+    void setRaw (const char* id, float value) { processor.apvts.getRawParameterValue (id)->store (value); }
+};
+} // namespace
+
+TEST_F (ProcessorFixture, snapshotConvertsRawValuesToEngineUnits)
+{
+    const auto defaults = processor.snapshotParameters();
+    EXPECT_EQ (defaults.mode, 0);
+    EXPECT_EQ (defaults.rateHz, 1.0f);
+    EXPECT_FALSE (defaults.sync);
+    EXPECT_EQ (defaults.division, 2);
+    EXPECT_EQ (defaults.depth, 50.0f * 0.01f);
+    EXPECT_EQ (defaults.width, 1.0f);
+    EXPECT_EQ (defaults.mix, 1.0f);
+    EXPECT_EQ (defaults.outputGain, 1.0f);
+    EXPECT_FALSE (defaults.bypass);
+
+    // Choices round to nearest, halves to even, then clamp; switches compare with 0.5 because
+    // raw values reach the processor unsnapped.
+    const struct
+    {
+        float raw;
+        int mode;
+    } modes[] = { { 3.5f, 3 }, { 2.5f, 2 }, { 1.5f, 2 }, { 0.49f, 0 }, { -1.0f, 0 }, { 7.0f, 3 } };
+    for (const auto& c : modes)
+    {
+        setRaw ("mode", c.raw);
+        EXPECT_EQ (processor.snapshotParameters().mode, c.mode) << c.raw;
+    }
+    const struct
+    {
+        float raw;
+        int division;
+    } divisions[] = { { 11.5f, 11 }, { 10.5f, 10 }, { 12.0f, 11 }, { 6.4f, 6 } };
+    for (const auto& c : divisions)
+    {
+        setRaw ("division", c.raw);
+        EXPECT_EQ (processor.snapshotParameters().division, c.division) << c.raw;
+    }
+    for (const auto& [raw, on] : { std::pair { 0.49f, false }, std::pair { 0.5f, true }, std::pair { 0.9f, true } })
+    {
+        setRaw ("sync", raw);
+        setRaw ("bypass", raw);
+        EXPECT_EQ (processor.snapshotParameters().sync, on) << raw;
+        EXPECT_EQ (processor.snapshotParameters().bypass, on) << raw;
+    }
+
+    setRaw ("depth", 75.0f);
+    setRaw ("shape", 20.0f);
+    setRaw ("swing", 60.0f);
+    setRaw ("phase", 135.0f);
+    setRaw ("width", 170.0f);
+    setRaw ("mix", 40.0f);
+    setRaw ("rate", 6.5f);
+    const auto s = processor.snapshotParameters();
+    EXPECT_EQ (s.depth, 75.0f * 0.01f);
+    EXPECT_EQ (s.shape, 20.0f * 0.01f);
+    EXPECT_EQ (s.swing, 60.0f * 0.01f);
+    EXPECT_EQ (s.phaseDeg, 135.0f);
+    EXPECT_EQ (s.width, 170.0f * 0.01f);
+    EXPECT_EQ (s.mix, 40.0f * 0.01f);
+    EXPECT_EQ (s.rateHz, 6.5f);
+
+    const struct
+    {
+        float db;
+        double gain;
+    } outputs[] = { { -18.0f, 0.12589 }, { 12.0f, 3.98107 }, { -6.0f, 0.50119 }, { -100.0f, 0.0 }, { -120.0f, 0.0 } };
+    for (const auto& c : outputs)
+    {
+        setRaw ("output", c.db);
+        EXPECT_NEAR (processor.snapshotParameters().outputGain, c.gain, 1e-5) << c.db;
+    }
+}
+
+TEST (ThrenbyParameters, textsAndTypedValues)
+{
+    const struct
+    {
+        float value;
+        const char* text;
+    } rates[] = { { 1.0f, "1.00 Hz" }, { 0.05f, "0.05 Hz" }, { 12.5f, "12.5 Hz" }, { 9.999f, "10.00 Hz" },
+                  { 10.0f, "10.0 Hz" }, { 20.0f, "20.0 Hz" } };
+    for (const auto& c : rates)
+        EXPECT_EQ (rateToText (c.value), juce::String (c.text)) << c.value;
+
+    const auto degree = juce::String::charToString (0x00B0);
+    EXPECT_EQ (phaseToText (90.0f), "90" + degree);
+    EXPECT_EQ (phaseToText (90.5f), "90" + degree);
+    EXPECT_EQ (phaseToText (91.5f), "92" + degree);
+    EXPECT_EQ (phaseToText (0.0f), "0" + degree);
+
+    ThrenbyProcessor processor;
+    auto* rate = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter ("rate"));
+    juce::AudioProcessorParameter* rateParameter = rate;
+    juce::AudioProcessorParameter* phaseParameter = processor.apvts.getParameter ("phase");
+    auto* phase = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter ("phase"));
+    ASSERT_NE (rate, nullptr);
+    ASSERT_NE (phase, nullptr);
+    EXPECT_NEAR (rate->getNormalisableRange().skew, std::log (0.5) / std::log (1.45 / 19.95), 1e-5);
+    EXPECT_NEAR (rate->getNormalisableRange().skew, 0.2644, 1e-4);
+    EXPECT_NEAR (rate->convertFrom0to1 (0.5f), 1.5f, 1e-3);
+    EXPECT_NEAR (rate->convertFrom0to1 (rateParameter->getValueForText ("1.5 Hz")), 1.5f, 1e-4);
+    EXPECT_NEAR (phase->convertFrom0to1 (phaseParameter->getValueForText ("45" + degree)), 45.0f, 1e-4);
+    EXPECT_EQ (rateParameter->getText (rateParameter->getDefaultValue(), 64), "1.00 Hz");
+
+    // The choices carry the mode and division names.
+    auto* mode = processor.apvts.getParameter ("mode");
+    auto* division = processor.apvts.getParameter ("division");
+    EXPECT_EQ (mode->getText (1.0f, 64), "Stutter");
+    EXPECT_EQ (mode->getText (mode->getDefaultValue(), 64), "Breath");
+    EXPECT_EQ (division->getText (division->getDefaultValue(), 64), "1/4");
+    EXPECT_EQ (modeChoices, juce::StringArray ({ "Breath", "Tide", "Heart", "Stutter" }));
+}
+
+TEST_F (ProcessorFixture, transportComesFromThePlayHead)
+{
+    // No play head at all.
+    auto t = processor.readTransport();
+    EXPECT_EQ (t.bpm, 0.0);
+    EXPECT_FALSE (t.hasPpq);
+    EXPECT_FALSE (t.isPlaying);
+
+    FixedPlayHead head;
+    processor.setPlayHead (&head);
+
+    head.hasPosition = false;
+    t = processor.readTransport();
+    EXPECT_EQ (t.bpm, 0.0);
+    EXPECT_FALSE (t.hasPpq);
+    EXPECT_FALSE (t.isPlaying);
+
+    // A tempo without a position: the tempo is kept.
+    head.hasPosition = true;
+    head.info.setBpm (97.0);
+    head.info.setIsPlaying (true);
+    t = processor.readTransport();
+    EXPECT_EQ (t.bpm, 97.0);
+    EXPECT_FALSE (t.hasPpq);
+    EXPECT_EQ (t.ppqPosition, 0.0);
+    EXPECT_TRUE (t.isPlaying);
+
+    head.info.setPpqPosition (12.5);
+    t = processor.readTransport();
+    EXPECT_TRUE (t.hasPpq);
+    EXPECT_EQ (t.ppqPosition, 12.5);
+
+    // The block's tempo is published, whether or not the engine can use it.
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    head.info.setBpm (5000.0);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.getHostBpm(), 5000.0);
+
+    head.hasPosition = false;
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.getHostBpm(), 0.0);
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorFixture, syncedBlocksFollowTheTransportAndPublishPhaseAndRate)
+{
+    setRaw ("sync", 1.0f);
+    setRaw ("division", 3.0f); // 1/8
+    FixedPlayHead head;
+    head.info.setBpm (120.0);
+    head.info.setIsPlaying (true);
+    head.info.setPpqPosition (3.25);
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (48000.0, 480);
+
+    juce::AudioBuffer<float> buffer (2, 480);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    // 3.25 quarter notes are 6.5 eighths: phase 0.5, then 480 samples at 4 Hz.
+    EXPECT_NEAR (processor.getEngine().getPublishedPhase(), 0.5 + 480 * 4.0 / 48000.0, 1e-9);
+    EXPECT_DOUBLE_EQ (processor.getEngine().getPublishedRate(), 4.0);
+    EXPECT_EQ (processor.getHostBpm(), 120.0);
+
+    // A tempo the rule rejects: 120 BPM and no lock.
+    head.info.setBpm (15.0);
+    head.info.setPpqPosition (0.0);
+    processor.processBlock (buffer, midi);
+    EXPECT_NEAR (processor.getEngine().getPublishedPhase(), 0.5 + 960 * 4.0 / 48000.0, 1e-9);
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorFixture, monoInputIsProcessedOnBothChannels)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::Random random (2);
+    for (int n = 0; n < 512; ++n)
+    {
+        buffer.setSample (0, n, random.nextFloat() - 0.5f);
+        buffer.setSample (1, n, 10.0f); // whatever the host left there
+    }
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    for (int n = 0; n < 512; ++n)
+        ASSERT_EQ (buffer.getSample (0, n), buffer.getSample (1, n)) << n;
+    EXPECT_GT (buffer.getMagnitude (1, 0, 512), 0.0f);
+    EXPECT_LT (buffer.getMagnitude (1, 0, 512), 1.0f);
+}
+
+TEST_F (ProcessorFixture, reportsNoTailAndItsName)
+{
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getName(), "Corvane Threnby");
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+}
