@@ -111,6 +111,19 @@ void RhythmEngine::reset()
     makeupRamp.setCurrentAndTargetValue (makeupGain (currentMode, r.depth, r.shape, r.swing, r.phase, 0.0f));
 }
 
+float RhythmEngine::cachedMakeupGain (int mode, float depth, float shape, float swing, float phaseDeg,
+                                      float minEdge) noexcept
+{
+    const auto& a = makeupArguments;
+    if (mode != a.mode || depth != a.depth || shape != a.shape || swing != a.swing || phaseDeg != a.phaseDeg
+        || minEdge != a.minEdge)
+    {
+        makeupArguments = { mode, depth, shape, swing, phaseDeg, minEdge };
+        makeupValue = makeupGain (mode, depth, shape, swing, phaseDeg, minEdge);
+    }
+    return makeupValue;
+}
+
 double RhythmEngine::currentRateHz (double hostTempo) const noexcept
 {
     if (settings.sync)
@@ -171,7 +184,7 @@ void RhythmEngine::processChunk (float* left, float* right, int numChannels, int
 
     const Ramps r { depthRamp.skip (numSamples), shapeRamp.skip (numSamples), swingRamp.skip (numSamples),
                     phaseRamp.skip (numSamples) };
-    makeupRamp.setTargetValue (makeupGain (currentMode, r.depth, r.shape, r.swing, r.phase, minEdge));
+    makeupRamp.setTargetValue (cachedMakeupGain (currentMode, r.depth, r.shape, r.swing, r.phase, minEdge));
 
     // The gains are smoothed over 0.5 ms, so the modulator is read that far ahead.
     const auto lookAhead = increment * 0.0005 * sampleRate;
@@ -211,7 +224,12 @@ void RhythmEngine::processChunk (float* left, float* right, int numChannels, int
         if (wv != 1.0f)
         {
             const auto sideOut = std::min (e, 1.0f) * sideLowState + e * (s2 - sideLowState);
-            const auto norm = e <= 1.0f ? 1.0f : 1.0f / std::sqrt (std::sqrt ((e * e + 1.0f) * 0.5f));
+            if (e != normWidth)
+            {
+                normWidth = e;
+                normValue = e <= 1.0f ? 1.0f : 1.0f / std::sqrt (std::sqrt ((e * e + 1.0f) * 0.5f));
+            }
+            const auto norm = normValue;
             wetL = (m2 + sideOut) * norm;
             wetR = (m2 - sideOut) * norm;
         }

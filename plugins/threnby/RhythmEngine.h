@@ -42,6 +42,10 @@ private:
     void processChunk (float* left, float* right, int numChannels, int numSamples, double increment,
                        float minEdge) noexcept;
 
+    /** makeupGain, computed again only when one of its arguments has changed: it is pure, and
+        between parameter moves every chunk would ask for the same value. */
+    float cachedMakeupGain (int mode, float depth, float shape, float swing, float phaseDeg, float minEdge) noexcept;
+
     double sampleRate = 48000.0;
     bool prepared = false;
     double lfoPhase = 0.0;
@@ -57,6 +61,15 @@ private:
     Ramp depthRamp, shapeRamp, swingRamp, phaseRamp;
     Ramp widthRamp, mixRamp, outputRamp, activeRamp;
     Ramp makeupRamp;
+    struct MakeupArguments
+    {
+        int mode = -1;
+        float depth = 0.0f, shape = 0.0f, swing = 0.0f, phaseDeg = 0.0f, minEdge = 0.0f;
+    };
+    MakeupArguments makeupArguments;
+    float makeupValue = 1.0f;
+    float normWidth = 1.0f; // the effective width whose loudness correction normValue holds
+    float normValue = 1.0f;
     std::atomic<double> publishedPhase { 0.0 };
     std::atomic<double> publishedRate { 1.0 };
 };

@@ -33,6 +33,10 @@ float frac (double x) noexcept
 
 double wrapPhase (double x) noexcept
 {
+    // The usual case, a phase just read ahead of [0, 2), without fmod; x - 2 is exact there, so
+    // the result is the same as fmod's.
+    if (x >= 0.0 && x < 4.0)
+        return x < 2.0 ? x : x - 2.0;
     auto w = std::fmod (x, 2.0);
     if (w < 0.0)
         w += 2.0;
