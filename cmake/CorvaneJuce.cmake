@@ -19,6 +19,15 @@ set(CORVANE_JUCE_SETTINGS
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CORVANE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
 
+# JUCE's module sources are large translation units (a sanitizer build of one takes gigabytes),
+# so they compile in a pool sized to the machine's memory rather than one job per core.
+cmake_host_system_information(RESULT corvane_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR corvane_heavy_jobs "${corvane_memory_mb} / 4000")
+if(corvane_heavy_jobs LESS 1)
+    set(corvane_heavy_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS corvane_heavy=${corvane_heavy_jobs})
+
 # Makes a static library of the given JUCE modules whose compile definitions and include
 # directories travel to its users, while the module sources stay compiled in here.
 function(corvane_add_juce_library name)
@@ -33,6 +42,7 @@ function(corvane_add_juce_library name)
     target_include_directories(${name} INTERFACE
         $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     set_target_properties(${name} PROPERTIES
+        JOB_POOL_COMPILE corvane_heavy
         POSITION_INDEPENDENT_CODE ON
         C_VISIBILITY_PRESET hidden
         CXX_VISIBILITY_PRESET hidden

@@ -29,12 +29,12 @@ configure_and_build "$root/test" -DCMAKE_BUILD_TYPE=Release
 run_ctest "$root/test"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-configure_and_build "$root/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON
+configure_and_build "$root/asan" -DCMAKE_BUILD_TYPE=Release -DCORVANE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "$root/asan" -LE daw
 
 echo "== ThreadSanitizer build"
-configure_and_build "$root/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON
+configure_and_build "$root/tsan" -DCMAKE_BUILD_TYPE=Release -DCORVANE_TSAN=ON
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
     run_ctest "$root/tsan" -R "WhileAudioRuns|Stress|Concurrent|Threads"
 
