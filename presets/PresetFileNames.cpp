@@ -60,7 +60,8 @@ juce::String safeFileName (const juce::String& presetName)
     while (s.endsWith (".") || s.endsWith (" "))
         s = s.dropLastCharacters (1);
 
-    if (isReservedDeviceName (s))
+    // A leading "~" would make the dependency read folder/name as a home-folder path.
+    if (isReservedDeviceName (s) || s.startsWith ("~"))
         s = "_" + s;
 
     return s.isEmpty() ? juce::String ("Preset") : s;

@@ -84,7 +84,11 @@ juce::String installedFileName (const juce::String& fileName)
                    : name.dropLastCharacters (1);
     }
 
-    return (name.isEmpty() || name.startsWith (".")) ? juce::String ("resource.bin") : name;
+    if (name.isEmpty() || name.startsWith ("."))
+        return "resource.bin";
+
+    // A leading "~" would make the dependency read folder/name as a home-folder path.
+    return name.startsWith ("~") ? "_" + name : name;
 }
 
 /** Only a plain regular file (not a link, folder, device or pipe) is read for comparison. */

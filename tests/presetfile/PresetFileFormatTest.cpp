@@ -1,0 +1,357 @@
+#include "presetfile/PresetFileTestSupport.h"
+#include "presets/SafeFileWrite.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace orl::presets;
+using corvane::test::TempHome;
+
+namespace
+{
+PresetData fullPreset()
+{
+    PresetData data;
+    data.info = { "Glass Pad", "Wide", "Slow sweep & \"shimmer\"\nsecond line", "Pads <and> keys", "Ann Élise" };
+    data.values = { { "depth", 35.5f }, { "mix", 0.4f }, { "output", -24.0f }, { "rate", 10.0f } };
+    data.product = "com.corvane.wendal";
+    data.productName = "Corvane Wendal";
+    data.pluginVersion = "1.0.0";
+
+    juce::ValueTree sample ("Sample");
+    sample.setProperty ("cvResourceId", "s1", nullptr);
+    sample.setProperty ("cvResourcePath", "/x/pad.wav", nullptr);
+    data.extras.setProperty ("mode", "warm", nullptr);
+    data.extras.appendChild (sample, nullptr);
+
+    juce::ValueTree resource ("Resource");
+    resource.setProperty ("id", "s1", nullptr);
+    resource.setProperty ("fileName", "pad.wav", nullptr);
+    resource.setProperty ("data", juce::MemoryBlock ("abc", 3).toBase64Encoding(), nullptr);
+    data.resources.appendChild (resource, nullptr);
+    return data;
+}
+} // namespace
+
+TEST (PresetFileFormat, RoundTripKeepsEveryField)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto file = home.folder().getChildFile ("Glass Pad.cvpreset");
+    const auto written = fullPreset();
+
+    juce::String error;
+    ASSERT_TRUE (writeTextFileSafely (file, presetToString (written), error)) << error;
+
+    PresetData read;
+    ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), read, error)) << error;
+
+    EXPECT_EQ (read.info.name, written.info.name);
+    EXPECT_EQ (read.info.category, written.info.category);
+    EXPECT_EQ (read.info.description, written.info.description);
+    EXPECT_EQ (read.info.intendedUse, written.info.intendedUse);
+    EXPECT_EQ (read.info.author, written.info.author);
+    EXPECT_EQ (read.values, written.values);
+    EXPECT_EQ (read.product, written.product);
+    EXPECT_EQ (read.productName, written.productName);
+    EXPECT_EQ (read.pluginVersion, written.pluginVersion);
+    EXPECT_EQ (read.format, 1);
+    EXPECT_TRUE (read.extras.isEquivalentTo (written.extras));
+    EXPECT_TRUE (read.resources.isEquivalentTo (written.resources));
+}
+
+TEST (PresetFileFormat, WritesTheKnownTextByteForByte)
+{
+    TempHome home;
+    PresetData data;
+    data.info = { "Gentle Chorus", "Chorus", "Slow & \"wide\" <sweep>", "Pads and keys", "Corvane" };
+    data.values = { { "rate", 0.4f }, { "output", -24.0f }, { "mix", 50.0f }, { "depth", 35.5f } };
+    data.product = "com.corvane.wendal";
+    data.productName = "Corvane Wendal";
+    data.pluginVersion = "1.0.0";
+    data.format = 7; // always written as 1
+    juce::ValueTree sample ("Sample");
+    sample.setProperty ("cvResourceId", "s1", nullptr);
+    sample.setProperty ("cvResourcePath", "/x/pad.wav", nullptr);
+    data.extras.setProperty ("mode", "warm", nullptr);
+    data.extras.appendChild (sample, nullptr);
+    data.resources.setProperty ("unused", 1, nullptr); // properties without children: not written
+
+    juce::MemoryBlock expected;
+    ASSERT_TRUE (juce::File (CORVANE_PRESETFILE_FIXTURES).getChildFile ("gentle-chorus.cvpreset").loadFileAsData (expected));
+
+    const auto a = home.folder().getChildFile ("a.cvpreset");
+    const auto b = home.folder().getChildFile ("b.cvpreset");
+    juce::String error;
+    ASSERT_TRUE (writeTextFileSafely (a, presetToString (data), error)) << error;
+    ASSERT_TRUE (writeTextFileSafely (b, presetToString (data), error)) << error;
+
+    juce::MemoryBlock actual;
+    ASSERT_TRUE (a.loadFileAsData (actual));
+    EXPECT_EQ (actual.toString(), expected.toString());
+    EXPECT_TRUE (actual == expected);
+    EXPECT_TRUE (a.hasIdenticalContentTo (b));
+}
+
+TEST (PresetFileFormat, EmptyInfoFieldsAndNoValues)
+{
+    PresetData data;
+    const auto xml = presetToXml (data);
+    const auto* info = xml->getChildByName ("Info");
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->getNumAttributes(), 2); // name and category, even when empty
+    EXPECT_TRUE (info->hasAttribute ("name") && info->hasAttribute ("category"));
+    ASSERT_NE (xml->getChildByName ("Parameters"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("Extras"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("Resources"), nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("format"), "1");
+}
+
+TEST (PresetFileFormat, NumbersAreWrittenAsTheDependencyWritesDoubles)
+{
+    const std::pair<float, const char*> cases[] = {
+        { 30.0f, "30.0" }, { -24.0f, "-24.0" }, { 0.5f, "0.5" }, { 0.4f, "0.4000000059604645" },
+        { 1.0e7f, "1.0e7" }, { std::ldexp (1.0f, -17), "7.62939453125e-6" }, { 0.0f, "0.0" },
+    };
+    for (const auto& [value, text] : cases)
+    {
+        PresetData data;
+        data.values["x"] = value;
+        const auto xml = presetToXml (data);
+        EXPECT_EQ (xml->getChildByName ("Parameters")->getChildElement (0)->getStringAttribute ("value"), text) << value;
+    }
+}
+
+TEST (PresetFileFormat, AcceptedVariations)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto file = home.folder().getChildFile ("p.cvpreset");
+    const auto expectation = corvane::test::expectationFor (processor);
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        std::map<juce::String, float> values;
+    };
+    const auto info = juce::String ("<Info name=\"Pad\" category=\"Wide\"/>");
+    const auto root = juce::String ("format=\"1\" product=\"com.corvane.wendal\"");
+    const Case cases[] = {
+        { "tolerance above the top is clamped", corvane::test::presetText ("<Param id=\"output\" value=\"12.003\"/>"), { { "output", 12.0f } } },
+        { "tolerance below the bottom is clamped", corvane::test::presetText ("<Param id=\"output\" value=\"-24.0035\"/>"), { { "output", -24.0f } } },
+        { "blanks around the value", corvane::test::presetText ("<Param id=\"mix\" value=\"  30 \"/>"), { { "mix", 30.0f } } },
+        { "later entry wins", corvane::test::presetText ("<Param id=\"mix\" value=\"10\"/><Param id=\"mix\" value=\"20\"/>"), { { "mix", 20.0f } } },
+        { "unknown and filtered IDs are skipped", corvane::test::presetText ("<Param id=\"nosuch\" value=\"1\"/><Param id=\"bypass\" value=\"1\"/><Param id=\"Mix\" value=\"3\"/><Param id=\"depth\" value=\"5\"/>"), { { "depth", 5.0f } } },
+        { "tags in any case", "<corvanepreset " + root + "><INFO name=\"Pad\"/><parameters><PARAM id=\"rate\" value=\"2\"/></parameters></corvanepreset>", { { "rate", 2.0f } } },
+        { "format read by its leading digits", corvane::test::presetText ("<Param id=\"rate\" value=\"2\"/>", info, "format=\"1.5\" product=\"com.corvane.wendal\""), { { "rate", 2.0f } } },
+        { "byte-order mark", juce::String::charToString (0xfeff) + corvane::test::presetText ("<Param id=\"rate\" value=\"3\"/>"), { { "rate", 3.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.text.startsWithChar (0xfeff))
+            file.replaceWithText (c.text.substring (1), false, true, nullptr);
+        else
+            corvane::test::writeRaw (file, c.text);
+
+        PresetData data;
+        juce::String error;
+        EXPECT_TRUE (loadPresetFile (file, expectation, data, error)) << c.what << ": " << error;
+        EXPECT_EQ (data.values, c.values) << c.what;
+        EXPECT_TRUE (data.extras.hasType ("Extras") && data.resources.hasType ("Resources")) << c.what;
+    }
+}
+
+TEST (PresetFileFormat, InfoFieldsAreCleanedAndCut)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto file = home.folder().getChildFile ("p.cvpreset");
+    const auto longName = juce::String::repeatedString ("n", 70);
+    const auto description = "  " + juce::String::repeatedString ("d", 599) + "\n" + juce::String::repeatedString ("e", 20);
+    const auto use = juce::String::repeatedString ("u", 301);
+
+    juce::XmlElement info ("Info");
+    info.setAttribute ("name", "\t " + longName);
+    info.setAttribute ("category", "  Warm\t\tPad  ");
+    info.setAttribute ("description", description);
+    info.setAttribute ("intendedUse", use);
+    info.setAttribute ("author", "A  \x01 B");
+    corvane::test::writeRaw (file, corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>",
+                                                              info.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())));
+    PresetData data;
+    juce::String error;
+    ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), data, error)) << error;
+    EXPECT_EQ (data.info.name, longName.substring (0, 64));
+    EXPECT_EQ (data.info.category, "WarmPad");
+    EXPECT_EQ (data.info.description, description.substring (0, 600).trim());
+    EXPECT_EQ (data.info.description.length(), 598); // the line break is kept, the leading blanks trimmed
+    EXPECT_EQ (data.info.intendedUse, use.substring (0, 300));
+    EXPECT_EQ (data.info.author, "A B");
+}
+
+TEST (PresetFileFormat, RejectsBadFilesWithTheirMessage)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    auto expectation = corvane::test::expectationFor (processor);
+    const auto file = home.folder().getChildFile ("bad.cvpreset");
+    const auto p = [] (const juce::String& params) { return corvane::test::presetText (params).toStdString(); };
+    const auto withRoot = [] (const juce::String& root) { return corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", "<Info name=\"Pad\" category=\"\"/>", root).toStdString(); };
+    const auto withInfo = [] (const juce::String& info) { return corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", info).toStdString(); };
+
+    // Raw bytes, so that binary content reaches the reader unchanged.
+    const std::pair<std::string, juce::String> cases[] = {
+        { "", "The file is damaged or not a preset (not enough input)." },
+        { "   \n\t  \n", "The file is empty or not a preset." },
+        { std::string ("\x01\x02\xff\xfe\x80\0<CorvanePreset", 20), "The file is empty or not a preset." },
+        { std::string ("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "The file is empty or not a preset." },
+        { "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"a\"", "The file is damaged or not a preset (unmatched tags)." },
+        { juce::String::repeatedString ("<a>", 300).toStdString(), "The file is damaged or not a preset (elements nested too deeply)." },
+        { "<OtherPreset format=\"1\"/>", "Not a Corvane preset." },
+        { withRoot ("product=\"com.corvane.wendal\""), "The preset has no valid format version." },
+        { withRoot ("format=\"abc\" product=\"com.corvane.wendal\""), "The preset has no valid format version." },
+        { withRoot ("format=\"0\" product=\"com.corvane.wendal\""), "The preset has no valid format version." },
+        { withRoot ("format=\"-2147483648\" product=\"com.corvane.wendal\""), "The preset has no valid format version." },
+        { withRoot ("format=\"2\" product=\"com.corvane.wendal\""), "The preset was saved by a newer version of the plugin (format 2)." },
+        { withRoot ("format=\"1\" product=\"com.corvane.tessard\" productName=\"Corvane Tessard\""), "This preset belongs to Corvane Tessard, not this plugin." },
+        { withRoot ("format=\"1\" product=\"com.corvane.tessard\""), "This preset belongs to com.corvane.tessard, not this plugin." },
+        { withRoot ("format=\"1\" product=\"COM.CORVANE.WENDAL\""), "This preset belongs to COM.CORVANE.WENDAL, not this plugin." },
+        { withRoot ("format=\"1\""), "This preset belongs to another product, not this plugin." },
+        { withInfo ("<Details name=\"Pad\"/>"), "The preset has no name or category (Info missing)." },
+        { withInfo ("<Info name=\"  &#9;&#10;  \" category=\"x\"/>"), "The preset has no name." },
+        { withInfo ("<Info category=\"x\"/>"), "The preset has no name." },
+        { "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"a\"/></CorvanePreset>", "The preset contains no parameters." },
+        { p ("<Param id=\"nosuch\"/><Param id=\"mix\" value=\"1\"/>"), "Parameter 'nosuch' has no value." },
+        { p ("<Param id=\"mix\" value=\"\"/>"), "Parameter 'mix' has an invalid value." },
+        { p ("<Param id=\"mix\" value=\"abc\"/>"), "Parameter 'mix' has an invalid value." },
+        { p ("<Param id=\"mix\" value=\"inf\"/>"), "Parameter 'mix' has an invalid value." },
+        { p ("<Param id=\"mix\" value=\"nan\"/>"), "Parameter 'mix' has an invalid value." },
+        { p ("<Param id=\"mix\" value=\"1e999\"/>"), "Parameter 'mix' has an invalid value." },
+        { p ("<Param id=\"mix\" value=\"-\"/>"), "Parameter 'mix' has an invalid value." },
+        { p ("<Param id=\"output\" value=\"12.004\"/>"), "Parameter 'output' is out of range (12.004)." },
+        { p ("<Param id=\"output\" value=\" -24.004 \"/>"), "Parameter 'output' is out of range (-24.004)." },
+        { p ("<Param id=\"mix\" value=\"100.02\"/>"), "Parameter 'mix' is out of range (100.02)." },
+        { p ("<Param id=\"bypass\" value=\"1\"/>"), "The preset contains no parameter of this plugin." },
+        { p ("<Param id=\"nosuch\" value=\"1\"/><Param id=\"MIX\" value=\"1\"/>"), "The preset contains no parameter of this plugin." },
+        { p (""), "The preset contains no parameter of this plugin." },
+    };
+
+    for (const auto& [text, message] : cases)
+    {
+        file.replaceWithData (text.data(), text.size());
+        if (text.empty())
+            file.create();
+        PresetData data;
+        data.info.name = "untouched";
+        juce::String error;
+        EXPECT_FALSE (loadPresetFile (file, expectation, data, error)) << message;
+        EXPECT_EQ (error, message) << text.substr (0, 200);
+        EXPECT_EQ (data.info.name, "untouched");
+    }
+    EXPECT_EQ (corvane::test::entriesOf (home.folder()), juce::StringArray ("bad.cvpreset"));
+
+    juce::String error;
+    PresetData data;
+    const auto missing = home.folder().getChildFile ("missing.cvpreset");
+    EXPECT_FALSE (loadPresetFile (missing, expectation, data, error));
+    EXPECT_EQ (error, "File not found: " + missing.getFullPathName());
+    EXPECT_FALSE (loadPresetFile (home.folder(), expectation, data, error));
+    EXPECT_EQ (error, "File not found: " + home.folder().getFullPathName());
+    EXPECT_FALSE (loadPresetFile (juce::File(), expectation, data, error));
+    EXPECT_EQ (error, "File not found: ");
+
+    // Without a processor no parameter exists.
+    corvane::test::writeRaw (file, p ("<Param id=\"mix\" value=\"1\"/>"));
+    auto noProcessor = expectation;
+    noProcessor.processor = nullptr;
+    EXPECT_FALSE (loadPresetFile (file, noProcessor, data, error));
+    EXPECT_EQ (error, "The preset contains no parameter of this plugin.");
+
+    // The module's own check of its extra state.
+    auto strict = expectation;
+    strict.validateExtras = [] (const juce::ValueTree& extras, juce::String& why)
+    {
+        why = extras.hasType ("Extras") ? "Unknown module state." : "";
+        return false;
+    };
+    EXPECT_FALSE (loadPresetFile (file, strict, data, error));
+    EXPECT_EQ (error, "Unknown module state.");
+    strict.validateExtras = [] (const juce::ValueTree&, juce::String&) { return false; };
+    EXPECT_FALSE (loadPresetFile (file, strict, data, error));
+    EXPECT_EQ (error, "The preset's module state is invalid.");
+}
+
+TEST (PresetFileFormat, ADocumentTypeNeverOpensAnotherFile)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto secret = home.folder().getChildFile ("secret.dtd");
+    corvane::test::writeRaw (secret, "<!ENTITY secret \"Stolen\">");
+    const auto file = home.folder().getChildFile ("doc.cvpreset");
+
+    for (const auto& system : { secret.getFullPathName(), juce::String ("secret.dtd"), juce::String ("/dev/zero") })
+    {
+        corvane::test::writeRaw (file, "<!DOCTYPE CorvanePreset SYSTEM \"" + system + "\">\n"
+                                       "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"&secret;\"/>"
+                                       "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
+        PresetData data;
+        juce::String error;
+        ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), data, error)) << error;
+        EXPECT_FALSE (data.info.name.contains ("Stolen")) << system;
+    }
+}
+
+TEST (PresetFileFormat, SizeLimitAtItsBoundary)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto file = home.folder().getChildFile ("big.cvpreset");
+    const auto text = corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>");
+
+    // A valid preset padded with trailing blanks to exactly the limit, then one byte more.
+    for (const auto extra : { 0, 1 })
+    {
+        {
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            out << text;
+            out.writeRepeatedByte (' ', (size_t) (maxPresetFileBytes - text.getNumBytesAsUTF8() + (juce::int64) extra));
+        }
+        ASSERT_EQ (file.getSize(), maxPresetFileBytes + extra);
+
+        PresetData data;
+        juce::String error;
+        EXPECT_EQ (loadPresetFile (file, corvane::test::expectationFor (processor), data, error), extra == 0) << error;
+        EXPECT_EQ (error, extra == 0 ? juce::String() : juce::String ("The file is too large to be a preset."));
+    }
+}
+
+TEST (PresetFileFormat, NestingLimitAtItsBoundary)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto file = home.folder().getChildFile ("deep.cvpreset");
+
+    // The root is level 1 and "Extras" level 2; the nodes inside fill up the rest.
+    for (const auto depth : { maxXmlElementDepth, maxXmlElementDepth + 1 })
+    {
+        const auto inner = depth - 2;
+        const auto text = "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"Deep\"/>"
+                          "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters><Extras>"
+                          + juce::String::repeatedString ("<n a=\"/>\">", inner) + juce::String::repeatedString ("</n>", inner)
+                          + "</Extras></CorvanePreset>";
+        corvane::test::writeRaw (file, text);
+
+        PresetData data;
+        juce::String error;
+        const bool accepted = loadPresetFile (file, corvane::test::expectationFor (processor), data, error);
+        EXPECT_EQ (accepted, depth == maxXmlElementDepth) << depth;
+        if (accepted)
+            EXPECT_EQ (data.extras.getNumChildren(), 1);
+        else
+            EXPECT_EQ (error, "The file is damaged or not a preset (elements nested too deeply).");
+    }
+}
