@@ -1,0 +1,313 @@
+#include "ReverbEngine.h"
+
+#include "core/dsp/OutputStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvolt
+{
+ReverbEngine::ReverbEngine() = default;
+
+ReverbEngine::~ReverbEngine() = default;
+
+void ReverbEngine::prepare (double newSampleRate)
+{
+    if (! (newSampleRate > 0.0 && std::isfinite (newSampleRate)))
+    {
+        prepared = false;
+        return;
+    }
+
+    sampleRate = newSampleRate;
+
+    for (auto& line : preDelay)
+        line.resize ((int) std::ceil (0.2 * sampleRate) + 4);
+
+    for (auto& tank : tanks)
+    {
+        tank.allocate (sampleRate);
+        tank.feedFade.reset (sampleRate, 0.015);
+        tank.tailFade.reset (sampleRate, 0.03);
+    }
+
+    sizeRamp.reset (sampleRate, 0.8);
+    preDelayRamp.reset (sampleRate, 0.3);
+    darknessRamp.reset (sampleRate, 0.15);
+    diffusionRamp.reset (sampleRate, 0.15);
+    widthRamp.reset (sampleRate, 0.03);
+    mixRamp.reset (sampleRate, 0.03);
+    outputRamp.reset (sampleRate, 0.03);
+    activeRamp.reset (sampleRate, 0.02);
+    inputFade.reset (sampleRate, 0.015);
+    decayRamp.reset (sampleRate, 0.25);
+
+    sideCoefficient = orl::dsp::sideSplitCoefficient (sampleRate);
+
+    prepared = true;
+    reset();
+}
+
+float ReverbEngine::preDelaySamples() const noexcept
+{
+    return std::round (params.predelay * 0.001f * (float) sampleRate);
+}
+
+void ReverbEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
+{
+    params = snapshot;
+    // Written so that a NaN lands on the lower bound.
+    params.decay = ! (params.decay >= 0.1f) ? 0.1f : std::min (params.decay, 30.0f);
+    params.predelay = ! (params.predelay >= 0.0f) ? 0.0f : std::min (params.predelay, 200.0f);
+
+    if (params.mode != tanks[activeTank].mode)
+        modeChangePending = true;
+
+    sizeRamp.setTargetValue (params.size);
+    preDelayRamp.setTargetValue (preDelaySamples());
+    darknessRamp.setTargetValue (params.darkness);
+    diffusionRamp.setTargetValue (params.diffusion);
+    widthRamp.setTargetValue (params.width);
+    mixRamp.setTargetValue (params.mix);
+    outputRamp.setTargetValue (params.outputGain);
+    activeRamp.setTargetValue (params.bypass ? 0.0f : 1.0f);
+    decayRamp.setTargetValue (params.decay);
+}
+
+void ReverbEngine::reset() noexcept
+{
+    // Computed afresh rather than taken from the ramps' targets: after a change of sample rate
+    // the pre-delay target in samples is stale, and snapping to it would glide the pitch.
+    sizeRamp.setCurrentAndTargetValue (params.size);
+    preDelayRamp.setCurrentAndTargetValue (preDelaySamples());
+    darknessRamp.setCurrentAndTargetValue (params.darkness);
+    diffusionRamp.setCurrentAndTargetValue (params.diffusion);
+    widthRamp.setCurrentAndTargetValue (params.width);
+    mixRamp.setCurrentAndTargetValue (params.mix);
+    outputRamp.setCurrentAndTargetValue (params.outputGain);
+    activeRamp.setCurrentAndTargetValue (params.bypass ? 0.0f : 1.0f);
+    decayRamp.setCurrentAndTargetValue (params.decay);
+
+    if (prepared)
+        clear (false);
+
+    bypassedAndSilent = params.bypass;
+}
+
+void ReverbEngine::clear (bool fadeIn) noexcept
+{
+    for (auto& line : preDelay)
+        line.clear();
+    sideLow = 0.0f;
+
+    for (auto& tank : tanks)
+        tank.state = TankState::idle;
+    activeTank = 0;
+    modeChangePending = false;
+
+    startTank (0, params.mode);
+    tanks[0].feedFade.setCurrentAndTargetValue (1.0f);
+
+    inputFade.setCurrentAndTargetValue (fadeIn ? 0.0f : 1.0f);
+    inputFade.setTargetValue (1.0f);
+}
+
+void ReverbEngine::startTank (int index, int mode) noexcept
+{
+    auto& tank = tanks[index];
+    tank.configure (mode);
+    tank.clear();
+    tank.updateCoefficients (decayRamp.getCurrentValue(), darknessRamp.getCurrentValue(),
+                             diffusionRamp.getCurrentValue(), sizeRamp.getCurrentValue());
+    tank.feedFade.setCurrentAndTargetValue (0.0f);
+    tank.feedFade.setTargetValue (1.0f);
+    tank.releaseSamples = tank.silentSamples = 0;
+    tank.peak = 0.0f;
+    tank.tailFade.setCurrentAndTargetValue (1.0f);
+    tank.state = TankState::active;
+}
+
+void ReverbEngine::followModeChange() noexcept
+{
+    const auto a = activeTank;
+    if (params.mode == tanks[a].mode)
+    {
+        modeChangePending = false;
+        return;
+    }
+
+    const auto o = 1 - a;
+    auto& other = tanks[o];
+    switch (other.state)
+    {
+        case TankState::idle:
+        {
+            startTank (o, params.mode);
+            auto& old = tanks[a];
+            old.state = TankState::releasing;
+            old.feedFade.setTargetValue (0.0f);
+            old.releaseSamples = old.silentSamples = 0;
+            activeTank = o;
+            modeChangePending = false;
+            break;
+        }
+        case TankState::fadingOut:
+            break; // waits until that tank is idle
+
+        case TankState::active:
+        case TankState::releasing:
+            // Still ringing from an earlier change: force it out, switch when it is idle.
+            other.state = TankState::fadingOut;
+            other.tailFade.setTargetValue (0.0f);
+            break;
+    }
+}
+
+void ReverbEngine::updateTankStates (int numSamples) noexcept
+{
+    const auto silenceNeeded = (int) (sampleRate * 0.05);
+    const auto releaseLimit = (int) (sampleRate * 40.0);
+
+    for (auto& tank : tanks)
+    {
+        if (tank.state == TankState::releasing)
+        {
+            tank.releaseSamples += numSamples;
+            if (tank.peak <= 3.0e-6f && ! tank.feedFade.isSmoothing())
+                tank.silentSamples += numSamples;
+            else
+                tank.silentSamples = 0;
+
+            if (tank.silentSamples >= silenceNeeded)
+            {
+                tank.state = TankState::idle;
+            }
+            else if (tank.releaseSamples >= releaseLimit)
+            {
+                tank.state = TankState::fadingOut;
+                tank.tailFade.setTargetValue (0.0f);
+            }
+        }
+        else if (tank.state == TankState::fadingOut)
+        {
+            if (! tank.tailFade.isSmoothing() && tank.tailFade.getCurrentValue() <= 0.0f)
+                tank.state = TankState::idle;
+        }
+    }
+}
+
+void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    if (! prepared || numChannels <= 0 || numSamples <= 0)
+        return;
+
+    const auto oneChannel = numChannels == 1;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = oneChannel ? left : buffer.getWritePointer (1);
+    auto nonFinite = false;
+
+    for (int start = 0; start < numSamples; start += subBlockSize)
+    {
+        const auto n = std::min (subBlockSize, numSamples - start);
+
+        if (bypassedAndSilent)
+        {
+            if (params.bypass)
+            {
+                sizeRamp.skip (n);
+                preDelayRamp.skip (n);
+                darknessRamp.skip (n);
+                diffusionRamp.skip (n);
+                widthRamp.skip (n);
+                mixRamp.skip (n);
+                outputRamp.skip (n);
+                activeRamp.skip (n);
+                decayRamp.skip (n);
+                continue;
+            }
+            clear (true);
+            bypassedAndSilent = false;
+        }
+
+        if (modeChangePending)
+            followModeChange();
+
+        const auto decay = decayRamp.skip (n);
+        const auto darkness = darknessRamp.skip (n);
+        const auto diffusion = diffusionRamp.skip (n);
+        const auto size = sizeRamp.getCurrentValue();
+        if (std::abs (sideLow) < 1.0e-25f)
+            sideLow = 0.0f;
+
+        for (auto& tank : tanks)
+        {
+            tank.peak = 0.0f;
+            if (tank.state != TankState::idle)
+                tank.updateCoefficients (decay, darkness, diffusion, size);
+        }
+
+        for (int i = start; i < start + n; ++i)
+        {
+            const auto sampleSize = sizeRamp.getNextValue();
+            const auto d = preDelayRamp.getNextValue();
+            const auto width = widthRamp.getNextValue();
+            const auto mix = mixRamp.getNextValue();
+            const auto gain = outputRamp.getNextValue();
+            const auto active = activeRamp.getNextValue();
+
+            const auto inL = left[i];
+            const auto inR = right[i];
+            const auto g = inputFade.getNextValue();
+            const auto xL = g * inL;
+            const auto xR = g * inR;
+
+            // Below one sample the read interpolates towards the sample about to be pushed.
+            auto readPreDelay = [d] (const orl::dsp::DelayLine& line, float x)
+            {
+                return d >= 1.0f ? line.readLinear (d) : x + (line.tap (1) - x) * d;
+            };
+            const auto pL = readPreDelay (preDelay[0], xL);
+            preDelay[0].push (xL);
+            const auto pR = readPreDelay (preDelay[1], xR);
+            preDelay[1].push (xR);
+
+            auto wetL = 0.0f, wetR = 0.0f;
+            for (auto& tank : tanks)
+            {
+                if (tank.state == TankState::idle)
+                    continue;
+                const auto fi = tank.feedFade.getNextValue();
+                const auto ft = tank.tailFade.getNextValue();
+                float oL, oR;
+                tank.processSample (pL * fi, pR * fi, sampleSize, oL, oR);
+                wetL += oL * ft;
+                wetR += oR * ft;
+                tank.peak = std::max ({ tank.peak, std::abs (oL), std::abs (oR) });
+            }
+
+            if (! std::isfinite (wetL + wetR))
+            {
+                wetL = wetR = 0.0f;
+                nonFinite = true;
+            }
+
+            float outL, outR;
+            orl::dsp::mixOutput (wetL, wetR, inL, inR, width, mix, gain, active, sideLow, sideCoefficient,
+                                 oneChannel, outL, outR);
+            left[i] = outL;
+            if (! oneChannel)
+                right[i] = outR;
+        }
+
+        updateTankStates (n);
+
+        if (params.bypass && ! activeRamp.isSmoothing() && activeRamp.getCurrentValue() <= 0.0f)
+            bypassedAndSilent = true;
+    }
+
+    if (nonFinite)
+        clear (false);
+}
+} // namespace orvolt

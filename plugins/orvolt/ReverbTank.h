@@ -1,0 +1,107 @@
+#pragma once
+
+#include "AllpassDelay.h"
+#include "Biquad.h"
+#include "ModeVoicing.h"
+#include "OnePole.h"
+#include "TankState.h"
+#include "core/dsp/DelayLine.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+
+namespace orvolt
+{
+/** One stereo reverb: input low-cut and tone, early reflections, input diffusers and a late
+    reverb of eight modulated feedback lines mixed by an 8x8 Hadamard matrix, each line with a
+    frequency-dependent decay and an all-pass in its loop. Its voicing is fixed between two
+    calls of `configure`.
+
+    The engine drives the fields after `earlyOutput` (its state machine, fades and counters). */
+class ReverbTank
+{
+public:
+    /** Sizes every line for the largest voicing at this rate, then configures and clears. */
+    void allocate (double newSampleRate);
+
+    /** Sets the voicing: line lengths, modulation rates, diffuser delays, low-cut, reflections. */
+    void configure (int newMode);
+
+    /** Silences every line and filter of the signal path. */
+    void clear() noexcept;
+
+    /** Decay in seconds, darkness, diffusion and size 0..1; once per sub-block. */
+    void updateCoefficients (float decay, float darkness, float diffusion, float size) noexcept;
+
+    void processSample (float inL, float inR, float size, float& outL, float& outR) noexcept;
+
+    /** The reflection pattern of the current voicing, from its fixed seed. */
+    void buildEarlyReflections() noexcept;
+
+    float msToSamples (float ms) const noexcept { return (float) (ms * 0.001 * sampleRate); }
+
+    /** A linear congruential step; returns a number in [0, 1). */
+    static float nextRandom (std::uint32_t& state) noexcept;
+
+    /** Entry (row, column) of the Sylvester Hadamard matrix, without its scale. */
+    static constexpr float walshSign (int row, int column) noexcept
+    {
+        auto bits = row & column;
+        auto odd = 0;
+        for (; bits != 0; bits &= bits - 1)
+            odd ^= 1;
+        return odd != 0 ? -1.0f : 1.0f;
+    }
+
+    /** The orthonormal 8-point Hadamard transform in natural order, in place. */
+    static void hadamard8 (float (&x)[8]) noexcept;
+
+    double sampleRate = 48000.0;
+    int mode = 1;
+    const ModeVoicing* voicing = &hallVoicing;
+
+    Biquad lowCut[2];
+    OnePole tone[2];
+    orl::dsp::DelayLine earlyLines[2];
+    float earlyDelay[2][16] {};
+    float earlyGain[2][16] {};
+    int earlySource[2][16] {};
+    int earlyTapCount = 0;
+    OnePole earlyTone[2];
+    AllpassDelay inputAllpass[2];
+    AllpassDelay diffusers[2][6];
+
+    orl::dsp::DelayLine lines[8];
+    AllpassDelay loopAllpass[8];
+    float baseDelay[8] {};
+    float loopAllpassDelay[8] {};
+    float previousDelay[8] {};
+    float dampState[8] {};
+    float crossState[8] {};
+    float lineGain[8] {};
+    float highGain[8] {};
+    float lowGain[8] {};
+    float dampCoefficient = 1.0f;
+    float crossCoefficient = 1.0f;
+
+    float probeCos = 1.0f, probeSin = 0.0f; // e^(-j w) at 500 Hz
+    float lfoRe[8] {}, lfoIm[8] {};
+    float lfoCos[8] {}, lfoSin[8] {};
+    float modDepth = 0.0f;
+
+    float diffuserCoefficient = 0.0f;
+    float loopAllpassCoefficient = 0.0f;
+    float inputAllpassCoefficient = 0.0f;
+    float lateLevel = 1.0f;
+    float earlyOutput = 0.0f;
+
+    TankState state = TankState::idle;
+    juce::SmoothedValue<float> feedFade, tailFade;
+    float peak = 0.0f;
+    int releaseSamples = 0, silentSamples = 0;
+
+private:
+    int maxDelaySamples (double ms) const noexcept;
+};
+} // namespace orvolt
