@@ -1,0 +1,52 @@
+#include "AutoGainTable.h"
+#include "BenchSupport.h"
+#include "SaturationEngine.h"
+
+namespace
+{
+/** The one-time measurement that the first prepare of the module runs. */
+void tessardAutoGainTableBuild (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto table = tessard::buildAutoGainTable();
+        benchmark::DoNotOptimize (table);
+    }
+    state.SetLabel ("once per module");
+}
+
+/** The engine per stereo frame at 48 kHz; range(0) is the oversampling index, range(1) the mode. */
+void tessardEngine (benchmark::State& state)
+{
+    constexpr int blockSize = 512;
+    tessard::ParameterSnapshot settings;
+    settings.oversampling = (int) state.range (0);
+    settings.mode = (int) state.range (1);
+    settings.drive = 0.6f;
+    settings.texture = 0.6f;
+    settings.mix = 0.8f;
+
+    tessard::SaturationEngine engine;
+    engine.setParameters (settings);
+    engine.prepare (48000.0);
+    auto source = corvane::bench::noiseBuffer (blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        engine.setParameters (settings);
+        auto* const* io = buffer.getArrayOfWritePointers();
+        for (int start = 0; start < blockSize; start += tessard::SaturationEngine::maxChunk)
+        {
+            float* chunk[2] = { io[0] + start, io[1] + start };
+            engine.processChunk (chunk, 2, tessard::SaturationEngine::maxChunk);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    state.counters["s/frame"] = corvane::bench::perFrame (blockSize);
+}
+} // namespace
+
+BENCHMARK (tessardAutoGainTableBuild)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (tessardEngine)->ArgNames ({ "os", "mode" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1, 2 } });

@@ -1,0 +1,191 @@
+#include "AutoGainTable.h"
+
+#include "Biquad.h"
+#include "Shapers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace tessard
+{
+namespace
+{
+constexpr int driveSteps = 21;
+constexpr int textureSteps = 6;
+constexpr int signalLength = 18432;
+constexpr int settleLength = 2048; // feeds the filters, never measured
+constexpr double measureRate = 48000.0;
+
+/** Standard normal values by the polar method, in single precision, so the test signal is
+    the same wherever it is built (the standard library's distributions are not portable). */
+class PolarNormal
+{
+public:
+    explicit PolarNormal (std::mt19937& g) : generator (g) {}
+
+    float next()
+    {
+        if (hasCached)
+        {
+            hasCached = false;
+            return cached;
+        }
+        float a, b, s;
+        do
+        {
+            a = uniform();
+            b = uniform();
+            s = a * a + b * b;
+        } while (! (s < 1.0f && a != 0.0f && b != 0.0f));
+
+        // a and b are multiples of 2^-23, so s >= 2^-46 and the plain formula cannot underflow.
+        const auto f = std::sqrt (-2.0f * std::log (s) / s);
+        cached = f * b;
+        hasCached = true;
+        return f * a;
+    }
+
+private:
+    float uniform()
+    {
+        return 2.0f * ((float) (generator() >> 8) * (1.0f / 16777216.0f)) - 1.0f;
+    }
+
+    std::mt19937& generator;
+    float cached = 0.0f;
+    bool hasCached = false;
+};
+
+/** Paul Kellet's refined pink filter, without the delayed white term. */
+struct PinkFilter
+{
+    float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0;
+
+    float process (float w) noexcept
+    {
+        b0 = 0.99886f * b0 + 0.0555179f * w;
+        b1 = 0.99332f * b1 + 0.0750759f * w;
+        b2 = 0.969f * b2 + 0.153852f * w;
+        b3 = 0.8665f * b3 + 0.3104856f * w;
+        b4 = 0.55f * b4 + 0.5329522f * w;
+        b5 = -0.7616f * b5 - 0.016898f * w;
+        return b1 + b0 + b2 + b3 + b4 + b5 + 0.5362f * w;
+    }
+};
+
+/** Clamps to 0..1; NaN reads as 0 so the index arithmetic stays defined. */
+float unitClamp (float x) noexcept { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
+
+float onePole (double hz, double rate) { return 1.0f - (float) std::exp (-Biquad::twoPi * hz / rate); }
+
+/** The pink test signal at a level of 0.125 RMS over its measured part; returns Ein. */
+double makeTestSignal (std::vector<float>& signal)
+{
+    std::mt19937 generator (1234);
+    PolarNormal normal (generator);
+    PinkFilter pink;
+    for (auto& x : signal)
+        x = pink.process (normal.next());
+
+    double sum = 0.0;
+    for (int i = settleLength; i < signalLength; ++i)
+        sum += (double) signal[(size_t) i] * (double) signal[(size_t) i];
+
+    const auto rms = std::sqrt (sum / (double) (signalLength - settleLength));
+    const auto scale = (float) (0.125 / rms);
+    for (auto& x : signal)
+        x *= scale;
+    return sum * ((double) scale * (double) scale);
+}
+
+/** Output energy of one mode at one drive gain and texture over the measured samples. */
+double measure (const std::vector<float>& highPassed, int mode, float driveGain, float texture)
+{
+    const auto shape = ShaperTexture::at (texture);
+    const auto gritSplit = onePole ((double) (700.0f * texture + 90.0f), measureRate);
+    const auto brokenSplit = onePole (220.0, measureRate);
+    const auto brokenEnvelopeCoefficient = onePole (40.0, measureRate);
+    const auto dcCoefficient = onePole (10.0, measureRate);
+
+    Biquad toneLowPass;
+    toneLowPass.designLowPass (std::min (21600.0, toneCutoff (mode, 0.5f)), measureRate, 1.2);
+
+    float low = 0.0f, envelope = 0.0f, dc = 0.0f;
+    double energy = 0.0;
+    for (int i = 0; i < signalLength; ++i)
+    {
+        const auto u = highPassed[(size_t) i] * driveGain;
+        float y;
+        if (mode == 0)
+            y = warmShaper (u, shape);
+        else if (mode == 1)
+            y = gritShaper (u, low, gritSplit, shape);
+        else
+            y = brokenShaper (u, low, envelope, brokenSplit, brokenEnvelopeCoefficient, 0.5f, 0.5f, 0.5f, shape);
+
+        dc += (y - dc) * dcCoefficient;
+        y = toneLowPass.process (y - dc);
+        if (i >= settleLength)
+            energy += (double) y * (double) y;
+    }
+    return energy;
+}
+} // namespace
+
+float autoGainFloor() { return std::exp (-4.1446528f); }
+float autoGainCeiling() { return std::exp (0.69077551f); }
+
+AutoGainTable buildAutoGainTable()
+{
+    std::vector<float> signal ((size_t) signalLength, 0.0f);
+    const auto inputEnergy = makeTestSignal (signal);
+
+    // The input high-pass at body 0.5 starts from rest in every pass, so its output is the
+    // same for all of them.
+    Biquad highPass;
+    highPass.designHighPass (150.0 * std::pow (4.0, -0.5), measureRate, 1.4142);
+    for (auto& x : signal)
+        x = highPass.process (x);
+
+    const auto floorGain = autoGainFloor();
+    const auto ceilingGain = autoGainCeiling();
+
+    AutoGainTable table {};
+    for (int m = 0; m < 3; ++m)
+        for (int j = 0; j < driveSteps; ++j)
+            for (int k = 0; k < textureSteps; ++k)
+            {
+                const auto d = (float) j / 20.0f;
+                const auto t = (float) k / 5.0f;
+                const auto driveGain = decibelsToGain (driveDecibels (m, d));
+                const auto outputEnergy = measure (signal, m, driveGain, t);
+                const auto gain = (float) std::sqrt (inputEnergy / std::max (1.0e-20, outputEnergy));
+                table[(size_t) m][(size_t) j][(size_t) k] = std::clamp (gain, floorGain, ceilingGain);
+            }
+    return table;
+}
+
+const AutoGainTable& autoGainTable()
+{
+    static const AutoGainTable table = buildAutoGainTable();
+    return table;
+}
+
+float autoGainFor (int mode, float drive, float texture)
+{
+    const auto& T = autoGainTable()[(size_t) std::clamp (mode, 0, 2)];
+    const auto dn = unitClamp (drive) * 20.0f;
+    const auto tn = unitClamp (texture) * 5.0f;
+    const auto j = std::min ((int) dn, 19);
+    const auto k = std::min ((int) tn, 4);
+    const auto fj = dn - (float) j;
+    const auto fk = tn - (float) k;
+    const auto& r0 = T[(size_t) j];
+    const auto& r1 = T[(size_t) j + 1];
+    const auto lo = r0[(size_t) k] + (r0[(size_t) k + 1] - r0[(size_t) k]) * fk;
+    const auto hi = r1[(size_t) k] + (r1[(size_t) k + 1] - r1[(size_t) k]) * fk;
+    return lo + (hi - lo) * fj;
+}
+} // namespace tessard

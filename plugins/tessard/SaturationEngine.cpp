@@ -1,0 +1,453 @@
+#include "SaturationEngine.h"
+
+#include "AutoGainTable.h"
+#include "Shapers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace tessard
+{
+namespace
+{
+/** 1 - exp (x), with exp worked out in double and rounded to float before the subtraction. */
+float oneMinusExp (double x) noexcept { return 1.0f - (float) std::exp (x); }
+
+float unitClamp (float x) noexcept { return juce::jlimit (0.0f, 1.0f, x); }
+
+void copyCoefficients (Biquad& target, const Biquad& source) noexcept
+{
+    target.b0 = source.b0;
+    target.b1 = source.b1;
+    target.b2 = source.b2;
+    target.a1 = source.a1;
+    target.a2 = source.a2;
+}
+
+void flushTiny (float& x) noexcept
+{
+    if (std::abs (x) < 1.0e-25f)
+        x = 0.0f;
+}
+
+// The switch fades last 3 ms.
+float fadeStep (double sampleRate) noexcept { return 1.0f / (float) (sampleRate * 0.003); }
+} // namespace
+
+SaturationEngine::SaturationEngine() = default;
+SaturationEngine::~SaturationEngine() = default;
+
+int SaturationEngine::dryDelayLengthFor (int largestLatency) noexcept
+{
+    auto v = (std::uint32_t) std::max (0, largestLatency) + 32u;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return (int) (v + 1u);
+}
+
+void SaturationEngine::prepare (double newSampleRate)
+{
+    if (! (newSampleRate > 0.0) || ! std::isfinite (newSampleRate))
+    {
+        // Nothing sensible can be built: pass audio through untouched, with no latency.
+        prepared = false;
+        for (auto& l : latency)
+            l.store (0);
+        return;
+    }
+
+    sampleRate = newSampleRate;
+    autoGainTable();
+
+    latency[0].store (0);
+    for (int index = 1; index <= 2; ++index)
+    {
+        auto os = std::make_unique<juce::dsp::Oversampling<float>> (
+            2, (size_t) index, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+        os->initProcessing ((size_t) maxChunk);
+        latency[(size_t) index].store (juce::roundToInt (os->getLatencyInSamples())); // halves to even
+        oversamplers[(size_t) index] = std::move (os);
+    }
+
+    const auto largest = std::max ({ latency[0].load(), latency[1].load(), latency[2].load() });
+    const auto length = dryDelayLengthFor (largest);
+    for (auto& d : dryDelay)
+        d.assign ((size_t) length, 0.0f);
+    dryMask = length - 1;
+
+    slowAttack = oneMinusExp (-1.0 / (0.005 * sampleRate));
+    slowRelease = oneMinusExp (-1.0 / (0.15 * sampleRate));
+    fastAttack = oneMinusExp (-1.0 / (0.0003 * sampleRate));
+    fastRelease = oneMinusExp (-1.0 / (0.015 * sampleRate));
+    gateSmoothing = oneMinusExp (-1.0 / (0.003 * sampleRate));
+    dcCoefficient = oneMinusExp (-62.83185307179586 / sampleRate);
+
+    lfos[0].init (sampleRate, 5.3f, 3);
+    lfos[1].init (sampleRate, 7.9f, 17);
+    lfos[2].init (sampleRate, 9.7f, 29);
+
+    for (auto* r : { &driveRamp, &textureRamp, &toneRamp, &bodyRamp, &dynamicsRamp, &autoGainRamp })
+        r->reset (sampleRate, 0.05);
+    for (auto* r : { &mixRamp, &outputRamp, &wetRamp })
+        r->reset (sampleRate, 0.02);
+    for (auto& r : modeWeightRamps)
+        r.reset (sampleRate, 0.03);
+
+    prepared = true;
+    reset();
+}
+
+void SaturationEngine::setParameters (const ParameterSnapshot& snapshot)
+{
+    params = snapshot;
+    params.oversampling = juce::jlimit (0, 2, snapshot.oversampling);
+
+    driveRamp.setTargetValue (unitClamp (snapshot.drive));
+    textureRamp.setTargetValue (unitClamp (snapshot.texture));
+    toneRamp.setTargetValue (unitClamp (snapshot.tone));
+    bodyRamp.setTargetValue (unitClamp (snapshot.body));
+    dynamicsRamp.setTargetValue (unitClamp (snapshot.dynamics));
+    mixRamp.setTargetValue (unitClamp (snapshot.mix));
+    outputRamp.setTargetValue (snapshot.outputGain);
+    wetRamp.setTargetValue (snapshot.bypass ? 0.0f : 1.0f);
+    for (int m = 0; m < 3; ++m)
+        modeWeightRamps[m].setTargetValue (snapshot.mode == m ? 1.0f : 0.0f);
+}
+
+float SaturationEngine::combinedAutoGain (float texture) const noexcept
+{
+    // With auto gain off the drive-0 compensation still applies.
+    const auto drive = params.autoGain ? driveRamp.getTargetValue() : 0.0f;
+    auto sum = 0.0f;
+    for (int m = 0; m < 3; ++m)
+        sum += modeWeightRamps[m].getTargetValue() * autoGainFor (m, drive, texture);
+    return sum;
+}
+
+void SaturationEngine::reset()
+{
+    for (auto* r : { &driveRamp, &textureRamp, &toneRamp, &bodyRamp, &dynamicsRamp, &mixRamp, &outputRamp,
+                     &wetRamp, &autoGainRamp, &modeWeightRamps[0], &modeWeightRamps[1], &modeWeightRamps[2] })
+        r->setCurrentAndTargetValue (r->getTargetValue());
+
+    if (! prepared)
+        return;
+
+    activeOversampling = params.oversampling;
+    switchState = running;
+    switchGain = 1.0f;
+
+    autoGainRamp.setCurrentAndTargetValue (combinedAutoGain (textureRamp.getTargetValue()));
+
+    slowEnvelope = 0.0f;
+    fastEnvelope = 0.0f;
+    gate = 1.0f;
+    clearState();
+}
+
+void SaturationEngine::clearState()
+{
+    for (auto& ch : channels)
+    {
+        ch.inputHighPass.clear();
+        ch.bodyPeak.clear();
+        ch.toneLowPass.clear();
+        ch.dcState = 0.0f;
+    }
+    resetOversamplers();
+
+    for (auto& d : dryDelay)
+        std::fill (d.begin(), d.end(), 0.0f);
+    dryWrite = 0;
+
+    // The envelopes and the gate take the input too: a non-finite sample must not stay in them.
+    slowEnvelope = 0.0f;
+    fastEnvelope = 0.0f;
+    gate = 1.0f;
+
+    updateCoefficients();
+}
+
+void SaturationEngine::resetOversamplers()
+{
+    for (int index = 1; index <= 2; ++index)
+        if (oversamplers[(size_t) index] != nullptr)
+            oversamplers[(size_t) index]->reset();
+
+    for (auto& ch : channels)
+    {
+        ch.gritLow = 0.0f;
+        ch.brokenLow = 0.0f;
+        ch.brokenEnvelope = 0.0f;
+    }
+}
+
+int SaturationEngine::latencyFor (int index) const noexcept
+{
+    return index >= 0 && index <= 2 ? latency[(size_t) index].load() : 0;
+}
+
+void SaturationEngine::updateCoefficients() noexcept
+{
+    const auto osRate = (double) (1 << activeOversampling) * sampleRate;
+
+    const auto tone = toneRamp.getCurrentValue();
+    auto cutoff = 0.0;
+    for (int m = 0; m < 3; ++m)
+        cutoff += (double) modeWeightRamps[m].getCurrentValue() * toneCutoff (m, tone);
+    cutoff = cutoff < 200.0 ? 200.0 : std::min (cutoff, 0.45 * sampleRate);
+
+    const auto b = (double) bodyRamp.getCurrentValue();
+    Biquad highPass, peak, lowPass;
+    highPass.designHighPass (150.0 * std::pow (4.0, -b), sampleRate, 2.0 * 0.7071);
+    peak.designPeak (200.0, sampleRate, 1.4, std::pow (10.0, (b - 0.5) * 9.0 / 40.0));
+    lowPass.designLowPass (cutoff, sampleRate, 1.2);
+
+    for (auto& ch : channels)
+    {
+        copyCoefficients (ch.inputHighPass, highPass);
+        copyCoefficients (ch.bodyPeak, peak);
+        copyCoefficients (ch.toneLowPass, lowPass);
+        flushTiny (ch.dcState);
+        flushTiny (ch.gritLow);
+        flushTiny (ch.brokenLow);
+        flushTiny (ch.brokenEnvelope);
+    }
+
+    const auto t = textureRamp.getCurrentValue();
+    gritSplit = oneMinusExp (-Biquad::twoPi * (double) (700.0f * t + 90.0f) / osRate);
+    brokenSplit = oneMinusExp (-Biquad::twoPi * 220.0 / osRate);
+    brokenEnvelopeCoefficient = oneMinusExp (-Biquad::twoPi * 40.0 / osRate);
+}
+
+void SaturationEngine::processChunk (float* const* channelData, int channelCount, int numSamples) noexcept
+{
+    if (! prepared || channelData == nullptr || channelData[0] == nullptr || numSamples <= 0 || channelCount <= 0)
+        return;
+
+    float* io[2] = { channelData[0], channelCount >= 2 ? channelData[1] : nullptr };
+    const auto count = io[1] != nullptr ? 2 : 1;
+
+    for (int start = 0; start < numSamples; start += maxChunk)
+    {
+        processOneChunk (io, count, std::min (maxChunk, numSamples - start));
+        io[0] += maxChunk;
+        if (io[1] != nullptr)
+            io[1] += maxChunk;
+    }
+}
+
+void SaturationEngine::processOneChunk (float* const* io, int channelCount, int n) noexcept
+{
+    if (switchState == running && params.oversampling != activeOversampling)
+    {
+        switchState = fadingOut;
+        switchStep = -fadeStep (sampleRate);
+    }
+
+    textureRamp.skip (n);
+    toneRamp.skip (n);
+    bodyRamp.skip (n);
+    dynamicsRamp.skip (n);
+
+    updateCoefficients();
+
+    const auto t = textureRamp.getCurrentValue();
+    const auto dyn = dynamicsRamp.getCurrentValue();
+    const auto shape = ShaperTexture::at (t);
+    const auto dynamicsExponent = dyn < 0.5f ? (dyn - 0.5f) * 0.9f : (dyn - 0.5f) * 1.2f;
+    const float crestExponent[3] = { -0.35f * dyn, 0.5f * dyn, 0.25f * dyn };
+    const auto starve = t > 0.4f;
+    // -62 dB at texture 0.4 rising to -32 dB at texture 1.
+    const auto chokeLevel = starve ? std::exp (((t - 0.4f) * 30.0f / 0.6f - 62.0f) * 0.11512925f) : 0.0f;
+    const auto dryLatency = latency[(size_t) activeOversampling].load (std::memory_order_relaxed);
+
+    autoGainRamp.setTargetValue (combinedAutoGain (t));
+
+    const auto* in0 = io[0];
+    const auto* in1 = channelCount > 1 ? io[1] : io[0];
+
+    // The drive ramp mostly holds still, and so do the three drive gains.
+    float heldDrive = std::numeric_limits<float>::quiet_NaN();
+    float driveGains[3] {};
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto x0 = in0[i];
+        const auto x1 = in1[i];
+
+        dryDelay[0][(size_t) dryWrite] = x0;
+        dryDelay[1][(size_t) dryWrite] = x1;
+        const auto r = (size_t) ((dryWrite - dryLatency) & dryMask);
+        dry[0][i] = dryDelay[0][r];
+        dry[1][i] = dryDelay[1][r];
+        dryWrite = (dryWrite + 1) & dryMask;
+
+        const auto h0 = channels[0].inputHighPass.process (x0);
+        const auto h1 = channels[1].inputHighPass.process (x1);
+        wet[0][i] = h0;
+        wet[1][i] = h1;
+
+        const auto peak = std::max (std::abs (h0), std::abs (h1));
+        slowEnvelope += (peak - slowEnvelope) * (peak > slowEnvelope ? slowAttack : slowRelease);
+        fastEnvelope += (peak - fastEnvelope) * (peak > fastEnvelope ? fastAttack : fastRelease);
+
+        const auto drive = driveRamp.getNextValue();
+        const auto dynamicsGain = dynamicsExponent == 0.0f
+                                    ? 1.0f
+                                    : juce::jlimit (0.25f, 2.0f,
+                                                    std::pow (std::max (1.0e-4f, slowEnvelope) * 8.0f,
+                                                              dynamicsExponent));
+        const auto crest = juce::jlimit (1.0f, 3.0f, fastEnvelope / (slowEnvelope + 1.0e-5f));
+
+        if (! (drive == heldDrive))
+        {
+            heldDrive = drive;
+            for (int m = 0; m < 3; ++m)
+                driveGains[m] = decibelsToGain (driveDecibels (m, drive));
+        }
+
+        for (int m = 0; m < 3; ++m)
+        {
+            const auto w = modeWeightRamps[m].getNextValue();
+            modeWeights[m][i] = w;
+            shaperGains[m][i] = w > 0.0f ? driveGains[m] * dynamicsGain * std::pow (crest, crestExponent[m]) : 0.0f;
+        }
+
+        const auto lfo1 = lfos[0].next();
+        controls[0][i] = lfo1;
+        controls[1][i] = lfos[1].next();
+        controls[2][i] = lfos[2].next();
+
+        auto gateTarget = 1.0f;
+        if (starve)
+        {
+            const auto v = juce::jlimit (0.0f, 1.0f, slowEnvelope / ((t * 0.6f * lfo1 + 1.0f) * chokeLevel) - 0.5f);
+            gateTarget = (3.0f - 2.0f * v) * (v * v);
+        }
+        gate += (gateTarget - gate) * gateSmoothing;
+        controls[3][i] = gate;
+
+        controls[4][i] = mixRamp.getNextValue();
+        controls[5][i] = outputRamp.getNextValue();
+        controls[6][i] = wetRamp.getNextValue();
+        controls[7][i] = autoGainRamp.getNextValue();
+    }
+
+    float* wetChannels[2] = { wet[0], wet[1] };
+    juce::dsp::AudioBlock<float> block (wetChannels, 2, (size_t) n);
+    auto* oversampler = oversamplers[(size_t) activeOversampling].get();
+    const auto shift = oversampler != nullptr ? activeOversampling : 0;
+    auto shaped = oversampler != nullptr ? oversampler->processSamplesUp (block) : block;
+    const auto upCount = n << shift;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto* s = shaped.getChannelPointer ((size_t) c);
+        auto& ch = channels[c];
+        for (int j = 0; j < upCount; ++j)
+        {
+            const auto idx = j >> shift;
+            const auto x = s[j];
+            auto y = 0.0f;
+            if (const auto w = modeWeights[0][idx]; w > 0.0f)
+                y += warmShaper (x * shaperGains[0][idx], shape) * w;
+            if (const auto w = modeWeights[1][idx]; w > 0.0f)
+                y += gritShaper (x * shaperGains[1][idx], ch.gritLow, gritSplit, shape) * w;
+            if (const auto w = modeWeights[2][idx]; w > 0.0f)
+                y += brokenShaper (x * shaperGains[2][idx], ch.brokenLow, ch.brokenEnvelope, brokenSplit,
+                                   brokenEnvelopeCoefficient, controls[0][idx], controls[1][idx], controls[2][idx],
+                                   shape)
+                     * controls[3][idx] * w;
+            s[j] = y;
+        }
+    }
+
+    if (oversampler != nullptr)
+        oversampler->processSamplesDown (block);
+
+    auto nonFinite = false;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto M = controls[4][i];
+        const auto O = controls[5][i];
+        const auto W = controls[6][i];
+        const auto G = controls[7][i];
+        // Both channels in one pass, so their filter chains overlap in the pipeline.
+        for (int c = 0; c < 2; ++c)
+        {
+            auto& ch = channels[c];
+            auto x = wet[c][i];
+            const auto d = dry[c][i];
+            ch.dcState += (x - ch.dcState) * dcCoefficient;
+            x = x - ch.dcState;
+            const auto y = ch.toneLowPass.process (ch.bodyPeak.process (x));
+            // Written so that W = 0 gives exactly d, and M = 0 exactly d * O.
+            auto out = ((y * G * M + (1.0f - M) * d) * O - d) * W + d;
+            if (! std::isfinite (out))
+            {
+                out = d;
+                nonFinite = true;
+            }
+            wet[c][i] = out;
+        }
+    }
+
+    if (switchState != running)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            switchGain = switchState == muted ? 0.0f : juce::jlimit (0.0f, 1.0f, switchGain + switchStep);
+            wet[0][i] *= switchGain;
+            wet[1][i] *= switchGain;
+        }
+    }
+
+    for (int c = 0; c < channelCount; ++c)
+        std::memcpy (io[c], wet[c], sizeof (float) * (size_t) n);
+
+    advanceSwitch (n);
+
+    if (nonFinite)
+        clearState();
+}
+
+void SaturationEngine::advanceSwitch (int n) noexcept
+{
+    switch (switchState)
+    {
+        case fadingOut:
+            if (switchGain <= 0.0f)
+            {
+                activeOversampling = params.oversampling; // the latest request wins
+                resetOversamplers();
+                updateCoefficients();
+                muteRemaining = latency[(size_t) activeOversampling].load (std::memory_order_relaxed) + 64;
+                switchState = muted;
+            }
+            break;
+
+        case muted:
+            muteRemaining -= n;
+            if (muteRemaining <= 0)
+            {
+                switchStep = fadeStep (sampleRate);
+                switchState = fadingIn;
+            }
+            break;
+
+        case fadingIn:
+            if (switchGain >= 1.0f)
+                switchState = running;
+            break;
+
+        default:
+            break;
+    }
+}
+} // namespace tessard

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ChannelState.h"
+#include "ParameterSnapshot.h"
+#include "WanderLfo.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace tessard
+{
+/** Tessard's signal engine: input high-pass, envelopes, three crossfaded shapers inside a
+    switchable 1x/2x/4x oversampler, DC removal, body and tone filters, auto gain, mix,
+    output and a latency-matched bypass. Works in place on chunks of at most 32 samples;
+    all memory is allocated in prepare. */
+class SaturationEngine
+{
+public:
+    static constexpr int maxChunk = 32;
+
+    enum SwitchState
+    {
+        running = 0,
+        fadingOut = 1,
+        muted = 2,
+        fadingIn = 3
+    };
+
+    SaturationEngine();
+    ~SaturationEngine();
+
+    /** Builds the oversamplers and the dry delay for this host rate and resets everything.
+        A rate that is not a positive finite number leaves the engine unprepared. */
+    void prepare (double newSampleRate);
+    void setParameters (const ParameterSnapshot& snapshot);
+    void reset();
+    void clearState();
+    void resetOversamplers();
+
+    /** Integer latency in host samples of oversampling index 0, 1 or 2; 0 for any other.
+        Safe to call from any thread. */
+    int latencyFor (int index) const noexcept;
+
+    /** Processes numSamples samples of one or two channels in place. With one channel the
+        input is treated as a stereo pair of equal channels. Longer runs are split into
+        chunks of maxChunk. */
+    void processChunk (float* const* channelData, int channelCount, int numSamples) noexcept;
+    void updateCoefficients() noexcept;
+
+    bool isPrepared() const noexcept { return prepared; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getActiveOversampling() const noexcept { return activeOversampling; }
+    int getSwitchState() const noexcept { return switchState; }
+    float getSwitchGain() const noexcept { return switchGain; }
+    int getDryDelayLength() const noexcept { return (int) dryDelay[0].size(); }
+    float getSlowEnvelope() const noexcept { return slowEnvelope; }
+    float getFastEnvelope() const noexcept { return fastEnvelope; }
+    float getGate() const noexcept { return gate; }
+    const ParameterSnapshot& getParameters() const noexcept { return params; }
+
+    /** The smallest power of two greater than largestLatency + 32. */
+    static int dryDelayLengthFor (int largestLatency) noexcept;
+
+private:
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    float combinedAutoGain (float texture) const noexcept;
+    void processOneChunk (float* const* channelData, int channelCount, int n) noexcept;
+    void advanceSwitch (int n) noexcept;
+
+    double sampleRate = 48000.0;
+    bool prepared = false;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
+    std::array<std::atomic<int>, 3> latency {};
+    int activeOversampling = 1;
+    ChannelState channels[2];
+    std::vector<float> dryDelay[2];
+    int dryMask = 0;
+    int dryWrite = 0;
+
+    alignas (32) float wet[2][maxChunk] {};
+    alignas (32) float dry[2][maxChunk] {};
+    alignas (32) float modeWeights[3][maxChunk] {};
+    alignas (32) float shaperGains[3][maxChunk] {};
+    // Rows: lfo 1, lfo 2, lfo 3, gate, mix, output, wet, auto gain.
+    alignas (32) float controls[8][maxChunk] {};
+
+    float slowEnvelope = 0.0f;
+    float fastEnvelope = 0.0f;
+    float gate = 1.0f;
+    float slowAttack = 0.0f, slowRelease = 0.0f, fastAttack = 0.0f, fastRelease = 0.0f, gateSmoothing = 0.0f;
+    WanderLfo lfos[3];
+    float gritSplit = 0.0f, brokenSplit = 0.0f, brokenEnvelopeCoefficient = 0.0f;
+    float dcCoefficient = 0.0f;
+
+    int switchState = running;
+    float switchGain = 1.0f;
+    float switchStep = 0.0f;
+    int muteRemaining = 0;
+
+    ParameterSnapshot params;
+    Ramp driveRamp, textureRamp, toneRamp, bodyRamp, dynamicsRamp, mixRamp, outputRamp, wetRamp, autoGainRamp;
+    Ramp modeWeightRamps[3];
+};
+} // namespace tessard

@@ -1,0 +1,207 @@
+#include "EngineTestSupport.h"
+#include "ReferenceChain.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessard;
+using tessard::reference::ReferenceChain;
+
+namespace
+{
+ParameterSnapshot snapshotFrom (const ReferenceChain::Settings& s)
+{
+    ParameterSnapshot p;
+    p.mode = s.mode;
+    p.drive = s.drive;
+    p.texture = s.texture;
+    p.tone = s.tone;
+    p.body = s.body;
+    p.dynamics = s.dynamics;
+    p.mix = s.mix;
+    p.outputGain = s.outputGain;
+    p.autoGain = s.autoGain;
+    p.oversampling = s.oversampling;
+    return p;
+}
+} // namespace
+
+TEST (SaturationEngine, matchesTheReferenceChainSampleForSample)
+{
+    struct Case { const char* name; ReferenceChain::Settings s; double rate; };
+    const Case cases[] = {
+        { "warm 1x", { 0, 0.25f, 0.35f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, true, 0 }, 48000.0 },
+        { "warm 2x, hot", { 0, 0.9f, 0.8f, 0.2f, 0.8f, 0.1f, 1.0f, 0.7f, true, 1 }, 44100.0 },
+        { "grit 1x, auto gain off", { 1, 0.6f, 0.3f, 0.7f, 0.3f, 0.9f, 0.8f, 1.3f, false, 0 }, 48000.0 },
+        { "grit 4x", { 1, 0.4f, 1.0f, 1.0f, 0.5f, 0.5f, 0.6f, 1.0f, true, 2 }, 32000.0 },
+        { "broken 1x, starved", { 2, 0.8f, 0.9f, 0.4f, 0.6f, 0.7f, 1.0f, 1.0f, true, 0 }, 48000.0 },
+        { "broken 2x", { 2, 0.5f, 0.3f, 0.6f, 0.2f, 0.5f, 0.7f, 0.5f, true, 1 }, 96000.0 },
+        { "broken 4x, starved", { 2, 1.0f, 0.6f, 0.5f, 0.5f, 0.3f, 1.0f, 1.0f, false, 2 }, 48000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SaturationEngine engine;
+        test::prepareSettled (engine, snapshotFrom (c.s), c.rate);
+        ReferenceChain reference (c.s, c.rate);
+        ASSERT_EQ (engine.latencyFor (c.s.oversampling), reference.getLatency()) << c.name;
+
+        // Quiet passages too, so the starve gate closes and opens.
+        auto signal = test::noise (4000);
+        for (int i = 1500; i < 2600; ++i)
+            for (auto& ch : signal)
+                ch[(size_t) i] *= 0.001f;
+        auto expected = signal;
+
+        test::runChunks (engine, signal);
+        for (int start = 0; start < 4000; start += 32)
+            reference.process (expected[0].data() + start, expected[1].data() + start, std::min (32, 4000 - start));
+
+        int mismatches = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < 4000; ++i)
+                if (signal[(size_t) ch][i] != expected[(size_t) ch][i] && mismatches++ < 5)
+                    ADD_FAILURE() << c.name << ": channel " << ch << " sample " << i << ": "
+                                  << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
+        EXPECT_EQ (mismatches, 0) << c.name;
+    }
+}
+
+TEST (SaturationEngine, silenceGivesExactZerosInEveryModeAndFactor)
+{
+    for (int mode = 0; mode < 3; ++mode)
+        for (int os = 0; os < 3; ++os)
+        {
+            ParameterSnapshot p;
+            p.mode = mode;
+            p.oversampling = os;
+            p.drive = 1.0f;
+            p.texture = 0.9f;
+            p.outputGain = 3.98f;
+            SaturationEngine engine;
+            test::prepareSettled (engine, p);
+
+            std::vector<std::vector<float>> signal (2, std::vector<float> (3000, 0.0f));
+            // Switch the factor half way, and change mode, so ramps and fades run too.
+            test::runChunks (engine, signal, 32);
+            p.oversampling = (os + 1) % 3;
+            p.mode = (mode + 1) % 3;
+            engine.setParameters (p);
+            test::runChunks (engine, signal, 17);
+            for (const auto& ch : signal)
+                for (auto x : ch)
+                    ASSERT_EQ (x, 0.0f) << "mode " << mode << " factor " << os;
+        }
+}
+
+TEST (SaturationEngine, bypassAndMixZeroGiveTheInputDelayedByTheLatency)
+{
+    for (int os = 0; os < 3; ++os)
+        for (bool bypass : { true, false })
+        {
+            ParameterSnapshot p;
+            p.mode = 2;
+            p.drive = 0.9f;
+            p.oversampling = os;
+            p.bypass = bypass;
+            p.mix = bypass ? 0.7f : 0.0f;
+            p.outputGain = bypass ? 2.5f : 1.0f; // bypass ignores the output gain
+            SaturationEngine engine;
+            test::prepareSettled (engine, p);
+            const auto latency = engine.latencyFor (os);
+
+            const auto input = test::noise (2000);
+            auto signal = input;
+            test::runChunks (engine, signal, 32);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 2000; ++i)
+                    ASSERT_EQ (signal[(size_t) ch][(size_t) i], i >= latency ? input[(size_t) ch][(size_t) (i - latency)] : 0.0f)
+                        << "factor " << os << " bypass " << bypass << " sample " << i;
+        }
+}
+
+TEST (SaturationEngine, mixZeroScalesTheDelayedDryByTheOutputGain)
+{
+    ParameterSnapshot p;
+    p.mix = 0.0f;
+    p.outputGain = 0.5f;
+    p.oversampling = 0;
+    SaturationEngine engine;
+    test::prepareSettled (engine, p);
+    const auto input = test::noise (256);
+    auto signal = input;
+    test::runChunks (engine, signal);
+    for (size_t i = 0; i < 256; ++i)
+        ASSERT_EQ (signal[0][i], input[0][i] * 0.5f);
+}
+
+TEST (SaturationEngine, bypassCrossfadesOverTwentyMilliseconds)
+{
+    ParameterSnapshot p;
+    p.oversampling = 0;
+    p.drive = 0.8f;
+    SaturationEngine engine;
+    test::prepareSettled (engine, p);
+    auto input = test::noise (4800);
+    auto signal = input;
+    test::runChunks (engine, signal); // settle
+    p.bypass = true;
+    engine.setParameters (p);
+    signal = input;
+    test::runChunks (engine, signal);
+    // 960 samples at 48 kHz: processed until then, exactly dry from then on.
+    EXPECT_NE (signal[0][900], input[0][900]);
+    for (size_t i = 960; i < 4800; ++i)
+        ASSERT_EQ (signal[0][i], input[0][i]) << i;
+}
+
+TEST (SaturationEngine, monoInputIsProcessedAsAnEqualPair)
+{
+    ParameterSnapshot p;
+    p.mode = 1;
+    SaturationEngine mono, stereo;
+    test::prepareSettled (mono, p);
+    test::prepareSettled (stereo, p);
+    auto left = test::noise (500)[0];
+    std::vector<std::vector<float>> pair { left, left };
+    for (int start = 0; start < 500; start += 32)
+    {
+        float* one[2] = { left.data() + start, nullptr };
+        mono.processChunk (one, 1, std::min (32, 500 - start));
+    }
+    test::runChunks (stereo, pair);
+    EXPECT_EQ (left, pair[0]);
+    EXPECT_EQ (pair[0], pair[1]);
+}
+
+TEST (SaturationEngine, dryDelayLengthAndLatencyTable)
+{
+    const std::pair<int, int> lengths[] = { { 0, 64 }, { 31, 64 }, { 32, 128 }, { 50, 128 }, { 95, 128 }, { 96, 256 } };
+    for (auto [latency, length] : lengths)
+        EXPECT_EQ (SaturationEngine::dryDelayLengthFor (latency), length) << latency;
+
+    SaturationEngine engine;
+    EXPECT_EQ (engine.latencyFor (1), 0); // nothing built yet
+    engine.prepare (48000.0);
+    EXPECT_EQ (engine.latencyFor (0), 0);
+    EXPECT_GT (engine.latencyFor (1), 0);
+    EXPECT_GT (engine.latencyFor (2), engine.latencyFor (1));
+    EXPECT_EQ (engine.latencyFor (3), 0);
+    EXPECT_EQ (engine.latencyFor (-1), 0);
+    EXPECT_EQ (engine.getDryDelayLength(), SaturationEngine::dryDelayLengthFor (engine.latencyFor (2)));
+}
+
+TEST (SaturationEngine, unpreparedOrBadRateLeavesAudioUntouched)
+{
+    for (double rate : { 0.0, -48000.0, std::nan (""), HUGE_VAL })
+    {
+        SaturationEngine engine;
+        engine.prepare (48000.0);
+        engine.prepare (rate);
+        EXPECT_FALSE (engine.isPrepared()) << rate;
+        EXPECT_EQ (engine.latencyFor (1), 0);
+        auto signal = test::noise (64);
+        const auto input = signal;
+        test::runChunks (engine, signal);
+        EXPECT_EQ (signal, input);
+    }
+}
