@@ -46,6 +46,51 @@ PluginRow threnby()
              40,
              { { 0, "Default" }, { 13, "Broken Rhythm" }, { 26, "Hard Gate 16" }, { 39, "Seasick Pan" } } };
 }
+
+PluginRow lumarch()
+{
+    // time: 1..2000 ms, skewed for a centre of 300 ms. The tail at the defaults (450 ms, 40 %
+    // feedback) is 3.8425 s, which the wrapper hands over in whole samples.
+    return { "Lumarch", "Corvane Lumarch", 0, 184439.0 / 48000.0,
+             {
+                 { "mode", "Mode", "", "Fade", { { 0.0f, "Clear" }, { 0.5f, "Fade" }, { 1.0f, "Drift" } }, { { "Drift", 1.0f } } },
+                 { "time", "Time", "", "450 ms", { { 0.0f, "1.0 ms" }, { 0.5f, "300 ms" }, { 1.0f, "2.00 s" } }, { { "1.5 s", 0.9003122f }, { "250", 0.4677103f }, { "1s", 0.7764228f } } },
+                 { "sync", "Sync", "", "Off", { { 0.0f, "Off" }, { 1.0f, "On" } }, { { "On", 1.0f } } },
+                 { "division", "Division", "", "1/4", { { 0.0f, "1/1" }, { 6.0f / 11.0f, "1/4 D" }, { 1.0f, "1/16 T" } }, { { "1/8 T", 10.0f / 11.0f } } },
+                 { "feedback", "Feedback", "", "40 %", { { 0.0f, "0 %" }, { 1.0f, "95 %" } }, { { "47.5 %", 0.5f } } },
+                 { "tone", "Tone", "", "50 %", { { 1.0f, "100 %" } }, { { "25", 0.25f } } },
+                 { "age", "Age", "", "35 %", { { 0.0f, "0 %" } }, { { "70 %", 0.7f } } },
+                 { "wander", "Wander", "", "15 %", { { 1.0f, "100 %" } }, { { "60", 0.6f } } },
+                 { "width", "Width", "", "120 %", { { 0.0f, "0 %" }, { 1.0f, "200 %" } }, { { "100 %", 0.5f } } },
+                 { "mix", "Mix", "", "30 %", { { 0.5f, "50 %" } }, { { "75", 0.75f } } },
+                 { "output", "Output", "", "0.0 dB", { { 0.0f, "-18.0 dB" }, { 1.0f, "+12.0 dB" } }, { { "-6 dB", 0.4f } } },
+                 { "pingpong", "Ping-Pong", "", "Off", { { 1.0f, "On" } }, { { "On", 1.0f } } },
+                 bypassRow(),
+             },
+             40,
+             { { 0, "Default" }, { 10, "Lumarch" }, { 38, "Comb Machine" }, { 39, "Broken Loop" } } };
+}
+
+PluginRow orvolt()
+{
+    // decay: 0.3..20 s with 3 s mid-travel; pre-delay: 0..200 ms with 50 ms mid-travel. The tail
+    // at the defaults is 25 ms + 1.25 x 5 s + the 0.25 s onset.
+    return { "Orvolt", "Corvane Orvolt", 0, 6.525,
+             {
+                 { "mode", "Mode", "", "Hall", { { 0.0f, "Room" }, { 0.5f, "Hall" }, { 1.0f, "Void" } }, { { "Void", 1.0f }, { "Room", 0.0f } } },
+                 { "size", "Size", "", "55 %", { { 0.0f, "0 %" }, { 0.5f, "50 %" }, { 1.0f, "100 %" } }, { { "25 %", 0.25f } } },
+                 { "decay", "Decay", "", "5.00 s", { { 0.0f, "0.30 s" }, { 0.5f, "3.00 s" }, { 1.0f, "20.0 s" } }, { { "2.5 s", 0.4655319f }, { "10", 0.7810581f }, { "1s", 0.3122441f } } },
+                 { "darkness", "Darkness", "", "65 %", { { 1.0f, "100 %" } }, { { "40", 0.4f } } },
+                 { "predelay", "Pre-delay", "", "25 ms", { { 0.0f, "0.0 ms" }, { 0.25f, "12.5 ms" }, { 0.5f, "50 ms" }, { 1.0f, "200 ms" } }, { { "40 ms", 0.4472136f }, { "100", 0.7071068f }, { "12.3 ms", 0.2479919f } } },
+                 { "diffusion", "Diffusion", "", "75 %", { { 0.0f, "0 %" } }, { { "50 %", 0.5f } } },
+                 { "width", "Width", "", "125 %", { { 0.0f, "0 %" }, { 0.5f, "100 %" }, { 1.0f, "200 %" } }, { { "150 %", 0.75f } } },
+                 { "mix", "Mix", "", "30 %", { { 0.5f, "50 %" } }, { { "75", 0.75f } } },
+                 { "output", "Output", "", "0.0 dB", { { 0.0f, "-18.0 dB" }, { 1.0f, "+12.0 dB" } }, { { "-6 dB", 0.4f } } },
+                 bypassRow(),
+             },
+             32,
+             { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } } };
+}
 } // namespace
 
 // Each module joins every conformance check with one row: write a function like wendal() above
@@ -56,6 +101,8 @@ const std::vector<PluginRow>& pluginTable()
     static const std::vector<PluginRow> table {
         wendal(),
         threnby(),
+        lumarch(),
+        orvolt(),
     };
     return table;
 }
