@@ -30,13 +30,21 @@ struct DelayChannel
 
     static constexpr int numAllpasses = 4;
 
+    /** The filter memories. Plain values, so the engine can work on a local copy for a sub-block:
+        members written back through the same float stores as the line would otherwise have to
+        be reloaded after every push. */
+    struct Filters
+    {
+        OnePole dcBlock;     // 8 Hz, the low cut at the head of the ageing chain
+        OnePole ageLowpass;
+        OnePole ageHighpass;
+        OnePole toneFilter;
+        OnePole wetLowCut;   // 30 Hz
+        AllpassStage allpass[numAllpasses];
+    };
+
     orl::dsp::DelayLine line;
-    OnePole dcBlock;     // 8 Hz, the low cut at the head of the ageing chain
-    OnePole ageLowpass;
-    OnePole ageHighpass;
-    OnePole toneFilter;
-    OnePole wetLowCut;   // 30 Hz
-    AllpassStage allpass[numAllpasses];
+    Filters filters;
     RandomLfo slowLfo;
     RandomLfo flutterLfo;
 };

@@ -17,6 +17,16 @@ float fixedCoefficient (double hz, double sampleRate) noexcept
     return (float) (1.0 - std::exp (-twoPi * std::min (0.45 * sampleRate, hz) / sampleRate));
 }
 
+/** tanh worked out in double precision and rounded once, so it is the nearest float to tanh (x);
+    also faster here than the single-precision library function. */
+float hyperbolicTangent (float x) noexcept
+{
+    if (std::abs (x) > 20.0f)
+        return x > 0.0f ? 1.0f : -1.0f; // within half a float step of 1; also keeps expm1 finite
+    const auto e = std::expm1 (2.0 * (double) x);
+    return (float) (e / (e + 2.0));
+}
+
 float flushDenormal (float x) noexcept
 {
     return std::abs (x) < 1.0e-25f ? 0.0f : x;
@@ -47,7 +57,7 @@ float DelayEngine::softClip (float x) noexcept
     const auto magnitude = std::abs (x);
     if (magnitude <= 0.9f)
         return x;
-    const auto limited = 0.9f + 0.1f * std::tanh ((magnitude - 0.9f) * 10.0f);
+    const auto limited = 0.9f + 0.1f * hyperbolicTangent ((magnitude - 0.9f) * 10.0f);
     return x < 0.0f ? -limited : limited;
 }
 
@@ -74,8 +84,8 @@ void DelayEngine::prepare (double newSampleRate)
 
     for (auto& channel : channels)
     {
-        channel.dcBlock.coefficient = fixedCoefficient (8.0, sampleRate);
-        channel.wetLowCut.coefficient = fixedCoefficient (30.0, sampleRate);
+        channel.filters.dcBlock.coefficient = fixedCoefficient (8.0, sampleRate);
+        channel.filters.wetLowCut.coefficient = fixedCoefficient (30.0, sampleRate);
     }
     sideCoeff = fixedCoefficient (150.0, sampleRate);
 
@@ -144,12 +154,10 @@ void DelayEngine::clear (bool restartInputGate) noexcept
     for (auto& channel : channels)
     {
         channel.line.clear(); // fills in place: no allocation on the audio thread
-        channel.dcBlock.state = 0.0f;
-        channel.ageLowpass.state = 0.0f;
-        channel.ageHighpass.state = 0.0f;
-        channel.toneFilter.state = 0.0f;
-        channel.wetLowCut.state = 0.0f;
-        for (auto& stage : channel.allpass)
+        auto& f = channel.filters;
+        for (auto* pole : { &f.dcBlock, &f.ageLowpass, &f.ageHighpass, &f.toneFilter, &f.wetLowCut })
+            pole->state = 0.0f;
+        for (auto& stage : f.allpass)
             stage = {};
     }
     sideState = 0.0f;
@@ -205,14 +213,14 @@ void DelayEngine::updateCoefficients() noexcept
 
     for (auto& channel : channels)
     {
-        channel.ageLowpass.coefficient = lowpassCoeff;
-        channel.ageHighpass.coefficient = highpassCoeff;
-        channel.toneFilter.coefficient = toneCoeff;
+        auto& f = channel.filters;
+        f.ageLowpass.coefficient = lowpassCoeff;
+        f.ageHighpass.coefficient = highpassCoeff;
+        f.toneFilter.coefficient = toneCoeff;
 
-        for (auto* pole : { &channel.dcBlock, &channel.ageLowpass, &channel.ageHighpass, &channel.toneFilter,
-                            &channel.wetLowCut })
+        for (auto* pole : { &f.dcBlock, &f.ageLowpass, &f.ageHighpass, &f.toneFilter, &f.wetLowCut })
             pole->state = flushDenormal (pole->state);
-        for (auto& stage : channel.allpass)
+        for (auto& stage : f.allpass)
         {
             stage.x1 = flushDenormal (stage.x1);
             stage.y1 = flushDenormal (stage.y1);
@@ -221,30 +229,30 @@ void DelayEngine::updateCoefficients() noexcept
     sideState = flushDenormal (sideState);
 }
 
-float DelayEngine::readTap (const DelayChannel& channel, float delay, float offset, float modulation) const noexcept
+float DelayEngine::readTap (const orl::dsp::DelayLine& line, float delay, float offset, float modulation) noexcept
 {
     // max with 2 first, so a NaN position reads at 2 instead of an undefined index.
-    return channel.line.readLagrange (std::max (minimumReadDelay, delay + offset + modulation));
+    return line.readLagrange (std::max (minimumReadDelay, delay + offset + modulation));
 }
 
-float DelayEngine::readCrossfaded (const DelayChannel& channel, float offset, float modulation,
+float DelayEngine::readCrossfaded (const orl::dsp::DelayLine& line, float offset, float modulation,
                                    float weight) const noexcept
 {
     if (crossfadeRemaining <= 0)
-        return readTap (channel, currentDelay, offset, modulation);
-    return readTap (channel, nextDelay, offset, modulation) * weight
-         + readTap (channel, currentDelay, offset, modulation) * (1.0f - weight);
+        return readTap (line, currentDelay, offset, modulation);
+    return readTap (line, nextDelay, offset, modulation) * weight
+         + readTap (line, currentDelay, offset, modulation) * (1.0f - weight);
 }
 
-float DelayEngine::ageSample (DelayChannel& channel, float x) noexcept
+float DelayEngine::ageSample (DelayChannel::Filters& f, float x) const noexcept
 {
-    x = x - channel.dcBlock.process (x);
-    x = channel.ageLowpass.process (x);
-    x = x - channel.ageHighpass.process (x);
+    x = x - f.dcBlock.process (x);
+    x = f.ageLowpass.process (x);
+    x = x - f.ageHighpass.process (x);
 
     // (c + z^-1) / (1 + c z^-1): a one-sample delay at c = 0, a shorter smear as ageing grows.
     const auto c = allpassCoeff;
-    for (auto& stage : channel.allpass)
+    for (auto& stage : f.allpass)
     {
         const auto y = c * x + stage.x1 - c * stage.y1;
         stage.x1 = x;
@@ -252,7 +260,7 @@ float DelayEngine::ageSample (DelayChannel& channel, float x) noexcept
         x = y;
     }
 
-    x = x + (std::tanh (x) - x) * saturation;
+    x = x + (hyperbolicTangent (x) - x) * saturation;
     return softClip (x);
 }
 
@@ -268,8 +276,8 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 
     const auto target = targetDelaySamples();
     bool nonFinite = false;
-    auto& chL = channels[0];
-    auto& chR = channels[1];
+    auto& lineL = channels[0].line;
+    auto& lineR = channels[1].line;
 
     for (int start = 0; start < numSamples; start += subBlockSize)
     {
@@ -309,6 +317,14 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         auto runningWander = oldWanderDepth;
         auto runningFlutter = oldFlutterDepth;
 
+        // Local copies for the sub-block, written back after it (see DelayChannel::Filters).
+        DelayChannel::Filters filters[2] = { channels[0].filters, channels[1].filters };
+        RandomLfo slow[2] = { channels[0].slowLfo, channels[1].slowLfo };
+        RandomLfo flutter[2] = { channels[0].flutterLfo, channels[1].flutterLfo };
+        auto sharedSlow = globalSlow;
+        auto sharedFlutter = globalFlutter;
+        auto side = sideState;
+
         for (int i = start; i < start + n; ++i)
         {
             const auto fb = feedbackRamp.getNextValue();
@@ -325,8 +341,8 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             runningWander += wanderStep;
             runningFlutter += flutterStep;
 
-            const auto gs = globalSlow.next() * 0.6f;
-            const auto gf = globalFlutter.next() * 0.5f;
+            const auto gs = sharedSlow.next() * 0.6f;
+            const auto gf = sharedFlutter.next() * 0.5f;
 
             float weight = 0.0f;
             if (crossfadeRemaining > 0)
@@ -338,12 +354,12 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             float wet[2], aged[2];
             for (int c = 0; c < 2; ++c)
             {
-                auto& ch = channels[c];
-                const auto cf = ch.flutterLfo.next();
-                const auto cs = ch.slowLfo.next();
+                const auto& line = channels[c].line;
+                const auto cf = flutter[c].next();
+                const auto cs = slow[c].next();
                 const auto modulation = (cs * 0.4f + gs) * runningWander + (cf * 0.5f + gf) * runningFlutter;
-                wet[c] = readCrossfaded (ch, 0.0f, modulation, weight);
-                aged[c] = ageSample (ch, readCrossfaded (ch, feedbackTapOffset, modulation, weight));
+                wet[c] = readCrossfaded (line, 0.0f, modulation, weight);
+                aged[c] = ageSample (filters[c], readCrossfaded (line, feedbackTapOffset, modulation, weight));
             }
 
             if (crossfadeRemaining > 0 && --crossfadeRemaining == 0)
@@ -351,14 +367,14 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 
             // At pp = 1 the left line takes the mono input and the right echo, the right line only
             // the left echo, so the repeats alternate between the sides.
-            chL.line.push ((1.0f - pp) * gate * inL + pp * gate * (inL + inR) * 0.5f
-                           + fb * ((1.0f - pp) * aged[0] + pp * aged[1]));
-            chR.line.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * aged[1] + pp * aged[0]));
+            lineL.push ((1.0f - pp) * gate * inL + pp * gate * (inL + inR) * 0.5f
+                        + fb * ((1.0f - pp) * aged[0] + pp * aged[1]));
+            lineR.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * aged[1] + pp * aged[0]));
 
             for (int c = 0; c < 2; ++c)
             {
-                auto w = channels[c].toneFilter.process (wet[c]);
-                wet[c] = w - channels[c].wetLowCut.process (w);
+                const auto w = filters[c].toneFilter.process (wet[c]);
+                wet[c] = w - filters[c].wetLowCut.process (w);
             }
 
             if (! std::isfinite (wet[0] + wet[1]))
@@ -368,9 +384,19 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             }
 
             float unusedRight = 0.0f;
-            orl::dsp::mixOutput (wet[0], wet[1], inL, inR, width, mix, gain, active, sideState, sideCoeff,
+            orl::dsp::mixOutput (wet[0], wet[1], inL, inR, width, mix, gain, active, side, sideCoeff,
                                  oneChannel, left[i], oneChannel ? unusedRight : right[i]);
         }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            channels[c].filters = filters[c];
+            channels[c].slowLfo = slow[c];
+            channels[c].flutterLfo = flutter[c];
+        }
+        globalSlow = sharedSlow;
+        globalFlutter = sharedFlutter;
+        sideState = side;
 
         if (settings.bypass && ! activeRamp.isSmoothing() && activeRamp.getCurrentValue() <= 0.0f)
             bypassed = true;

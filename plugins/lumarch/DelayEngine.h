@@ -63,9 +63,9 @@ public:
     static float softClip (float x) noexcept;
 
 private:
-    float readTap (const DelayChannel& channel, float delay, float offset, float modulation) const noexcept;
-    float readCrossfaded (const DelayChannel& channel, float offset, float modulation, float weight) const noexcept;
-    float ageSample (DelayChannel& channel, float x) noexcept;
+    static float readTap (const orl::dsp::DelayLine& line, float delay, float offset, float modulation) noexcept;
+    float readCrossfaded (const orl::dsp::DelayLine& line, float offset, float modulation, float weight) const noexcept;
+    float ageSample (DelayChannel::Filters& filters, float x) const noexcept;
     void updateCoefficients() noexcept;
     void setEffectiveDelay (float delaySamples) noexcept;
 
