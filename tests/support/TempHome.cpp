@@ -1,6 +1,8 @@
 #include "support/TempHome.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace corvane::test
 {
@@ -11,9 +13,12 @@ TempHome::TempHome()
         previous = h;
         hadPrevious = true;
     }
-    home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getNonexistentChildFile ("corvane-home", "", false);
-    home.createDirectory();
+    // mkdtemp: ctest runs test processes side by side, and each needs a home of its own.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("corvane-home-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot make a temporary home folder");
+    home = juce::File (pattern);
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 }
 
