@@ -63,6 +63,11 @@ TEST_P (Conformance, identityLatencyAndTail)
     EXPECT_FALSE (instance->acceptsMidi());
     EXPECT_FALSE (instance->producesMidi());
     instance->prepareToPlay (48000.0, 512);
+    // JUCE's hosting asks for the latency before it activates the plug-in; one that reports its
+    // latency from prepareToPlay tells the host through restartComponent, which arrives on the
+    // message thread.
+    for (int i = 0; i < 40 && instance->getLatencySamples() != row.latencySamples; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (instance->getLatencySamples(), row.latencySamples);
     EXPECT_NEAR (instance->getTailLengthSeconds(), row.tailSeconds, 1e-6);
     instance->releaseResources();

@@ -91,6 +91,27 @@ PluginRow orvolt()
              32,
              { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } } };
 }
+
+PluginRow tessard()
+{
+    // The default 2x oversampling reports its integer latency of 49 samples.
+    return { "Tessard", "Corvane Tessard", 49, 0.05,
+             {
+                 { "mode", "Mode", "", "Warm", { { 0.0f, "Warm" }, { 0.5f, "Grit" }, { 1.0f, "Broken" } }, { { "Broken", 1.0f }, { "Grit", 0.5f } } },
+                 { "drive", "Drive", "", "25 %", { { 0.0f, "0 %" }, { 0.125f, "12 %" }, { 0.135f, "14 %" }, { 1.0f, "100 %" } }, { { "50 %", 0.5f }, { "75", 0.75f } } },
+                 { "texture", "Texture", "", "35 %", { { 1.0f, "100 %" } }, { { "20", 0.2f } } },
+                 { "tone", "Tone", "", "50 %", { { 0.0f, "0 %" } }, { { "64 %", 0.64f } } },
+                 { "body", "Body", "", "50 %", { { 0.995f, "100 %" } }, { { "85", 0.85f } } },
+                 { "dynamics", "Dynamics", "", "50 %", { { 0.005f, "0 %" } }, { { "95 %", 0.95f } } },
+                 { "mix", "Mix", "", "50 %", { { 0.325f, "32 %" } }, { { "100 %", 1.0f } } },
+                 { "output", "Output", "", "0.0 dB", { { 0.0f, "-24.0 dB" }, { 1.0f, "+12.0 dB" }, { 0.625f, "-1.5 dB" } }, { { "-6 dB", 0.5f }, { "+3", 0.75f } } },
+                 { "oversampling", "Oversampling", "", "2x", { { 0.0f, "1x" }, { 0.5f, "2x" }, { 1.0f, "4x" } }, { { "4x", 1.0f }, { "1x", 0.0f } } },
+                 { "autogain", "Auto Gain", "", "On", { { 0.0f, "Off" }, { 1.0f, "On" } }, { { "Off", 0.0f } } },
+                 bypassRow(),
+             },
+             40,
+             { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } } };
+}
 } // namespace
 
 // Each module joins every conformance check with one row: write a function like wendal() above
@@ -103,6 +124,7 @@ const std::vector<PluginRow>& pluginTable()
         threnby(),
         lumarch(),
         orvolt(),
+        tessard(),
     };
     return table;
 }
