@@ -1,5 +1,9 @@
 #include "presets/SafeXmlParse.h"
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 namespace orl::presets
 {
 namespace
@@ -21,15 +25,46 @@ bool skipPast (juce::String::CharPointerType& p, const char* terminator) noexcep
     return true;
 }
 
-/** The deepest element nesting in the text, following the tokens the dependency's parser
-    recurses on (tags and their quoted attribute values, closing tags, comments, CDATA,
-    processing instructions and the DOCTYPE). Stops counting once the limit is passed. */
-int maxNestingDepth (const juce::String& text, int limit) noexcept
+/** The text the dependency's parser is given, and whether its elements nest too deeply. */
+struct PreparedText
 {
-    auto p = text.getCharPointer();
-    int depth = 0, deepest = 0;
+    bool tooDeep = false;
+    std::vector<std::pair<size_t, size_t>> cuts; // byte ranges to leave out
+};
 
-    while (! p.isEmpty() && deepest <= limit)
+/** Follows the tokens the dependency's parser recurses on (tags with their quoted values,
+    closing tags, comments, CDATA, processing instructions, the DOCTYPE) up to the end of
+    the document element. Finds
+    - the deepest nesting, stopping once it passes the limit;
+    - the DOCTYPE declaration, which is left out: its entities could inject elements past
+      the nesting check, or (once opened) other files;
+    - processing instructions inside elements, which are left out: the parser skips them,
+      but one followed by text sends it into an endless loop. */
+PreparedText prepare (const juce::String& text, int limit)
+{
+    PreparedText result;
+    const auto start = text.getCharPointer();
+    auto p = start;
+    int depth = 0;
+    bool rootOpened = false;
+
+    const auto offset = [&start] (juce::String::CharPointerType q)
+    {
+        return (size_t) (q.getAddress() - start.getAddress());
+    };
+
+    const auto skipCommentOrInstruction = [&p] (bool& unterminated)
+    {
+        if (startsWith (p, "<!--"))
+            unterminated = ! skipPast (p, "-->");
+        else if (startsWith (p, "<?"))
+            unterminated = ! skipPast (p, "?>");
+        else
+            return false;
+        return true;
+    };
+
+    while (! p.isEmpty())
     {
         if (*p != '<')
         {
@@ -37,37 +72,56 @@ int maxNestingDepth (const juce::String& text, int limit) noexcept
             continue;
         }
 
+        const auto from = p;
+        bool unterminated = false;
+
         if (startsWith (p, "<!--"))
         {
-            if (! skipPast (p, "-->")) break;
+            unterminated = ! skipPast (p, "-->");
         }
         else if (startsWith (p, "<![CDATA["))
         {
-            if (! skipPast (p, "]]>")) break;
+            unterminated = ! skipPast (p, "]]>");
         }
         else if (startsWith (p, "<?"))
         {
-            if (! skipPast (p, "?>")) break;
+            unterminated = ! skipPast (p, "?>");
+            if (! unterminated && depth > 0)
+                result.cuts.emplace_back (offset (from), offset (p));
         }
         else if (startsWith (p, "<!"))
         {
-            // A declaration such as the DOCTYPE, with any '<' '>' pairs inside it.
+            // A declaration, with any '<' '>' pairs inside it counted as the parser does.
             ++p;
-            for (int open = 1; open > 0 && ! p.isEmpty(); ++p)
+            int open = 1;
+            for (; open > 0 && ! p.isEmpty(); ++p)
                 open += (*p == '<') ? 1 : (*p == '>' ? -1 : 0);
+
+            unterminated = open > 0;
+            if (! unterminated && ! rootOpened && startsWith (from, "<!DOCTYPE"))
+                result.cuts.emplace_back (offset (from), offset (p));
         }
         else if (p[1] == '/')
         {
             depth = juce::jmax (0, depth - 1);
-            if (! skipPast (p, ">")) break;
+            unterminated = ! skipPast (p, ">");
+            if (rootOpened && depth == 0)
+                break;
         }
         else
         {
-            deepest = juce::jmax (deepest, ++depth);
-            ++p;
+            rootOpened = true;
+            if (++depth > limit)
+            {
+                result.tooDeep = true;
+                return result;
+            }
 
-            // Inside the tag: quoted values may hold '>' or "/>".
-            while (! p.isEmpty())
+            // Inside the tag. Quoted values may hold '>' or "/>"; between attributes the
+            // parser skips comments and processing instructions.
+            ++p;
+            bool tagOpen = true;
+            while (tagOpen && ! unterminated && ! p.isEmpty())
             {
                 const auto c = *p;
 
@@ -79,38 +133,65 @@ int maxNestingDepth (const juce::String& text, int limit) noexcept
                     if (! p.isEmpty())
                         ++p;
                 }
+                else if (skipCommentOrInstruction (unterminated))
+                {
+                }
                 else if (c == '/' && p[1] == '>')
                 {
                     --depth;
                     p += 2;
-                    break;
+                    tagOpen = false;
                 }
                 else if (c == '>')
                 {
                     ++p;
-                    break;
+                    tagOpen = false;
                 }
                 else
                 {
                     ++p;
                 }
             }
+
+            if (depth == 0)
+                break;
         }
+
+        if (unterminated)
+            break;
     }
 
-    return deepest;
+    return result;
+}
+
+juce::String withoutCuts (const juce::String& text, const std::vector<std::pair<size_t, size_t>>& cuts)
+{
+    const auto* bytes = text.toRawUTF8();
+    juce::MemoryOutputStream out;
+    size_t position = 0;
+
+    for (const auto& [from, to] : cuts)
+    {
+        out.write (bytes + position, from - position);
+        position = to;
+    }
+
+    out.write (bytes + position, text.getNumBytesAsUTF8() - position);
+    return juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (out.getData())),
+                         juce::CharPointer_UTF8 (static_cast<const char*> (out.getData()) + out.getDataSize()));
 }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::String& parseError)
 {
-    if (maxNestingDepth (text, maxXmlElementDepth) > maxXmlElementDepth)
+    const auto prepared = prepare (text, maxXmlElementDepth);
+    if (prepared.tooDeep)
     {
         parseError = "elements nested too deeply";
         return {};
     }
 
-    juce::XmlDocument document (text);
+    juce::XmlDocument document (prepared.cuts.empty() ? text : withoutCuts (text, prepared.cuts));
     auto element = document.getDocumentElement();
     parseError = element == nullptr ? document.getLastParseError() : juce::String();
     return element;

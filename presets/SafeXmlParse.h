@@ -12,9 +12,12 @@ namespace orl::presets
 constexpr int maxXmlElementDepth = 256;
 
 /** Parses XML text that the caller has read itself. Nothing but the text is ever read: a
-    DOCTYPE naming another file opens nothing. Returns null when no document element
-    results; parseError then holds the parser's error text, which is empty when the parser
-    reported none (blank text, for instance). */
+    DOCTYPE is ignored, so its entities are never defined and no file it names is opened.
+    Processing instructions inside elements are ignored too (the dependency's parser loops
+    endlessly on one that text follows), and elements nested deeper than
+    maxXmlElementDepth are refused. Returns null when no document element results;
+    parseError then holds the parser's error text, which is empty when the parser reported
+    none (blank text, for instance). */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::String& parseError);
 
 /** Reads a file as text (UTF-8, or UTF-16 with a byte-order mark), never more than

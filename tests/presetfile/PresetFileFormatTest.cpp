@@ -283,24 +283,49 @@ TEST (PresetFileFormat, RejectsBadFilesWithTheirMessage)
     EXPECT_EQ (error, "The preset's module state is invalid.");
 }
 
-TEST (PresetFileFormat, ADocumentTypeNeverOpensAnotherFile)
+TEST (PresetFileFormat, DocumentTypesAndProcessingInstructionsAreIgnored)
 {
     TempHome home;
     corvane::test::PresetTestProcessor processor;
+    const auto expectation = corvane::test::expectationFor (processor);
     const auto secret = home.folder().getChildFile ("secret.dtd");
     corvane::test::writeRaw (secret, "<!ENTITY secret \"Stolen\">");
     const auto file = home.folder().getChildFile ("doc.cvpreset");
+    const auto body = juce::String ("<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"&e;\"/>"
+                                    "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
 
-    for (const auto& system : { secret.getFullPathName(), juce::String ("secret.dtd"), juce::String ("/dev/zero") })
+    const juce::String doctypes[] = {
+        // External subsets: never opened, so their entities stay undefined.
+        "<!DOCTYPE CorvanePreset SYSTEM \"" + secret.getFullPathName() + "\">",
+        "<!DOCTYPE CorvanePreset SYSTEM \"secret.dtd\">",
+        "<!DOCTYPE CorvanePreset SYSTEM \"/dev/zero\">",
+        "<!DOCTYPE CorvanePreset [ <!ENTITY % p SYSTEM \"/dev/zero\"> %p; ]>",
+        // Internal entities that would inject elements past the nesting check, or a
+        // processing instruction that stalls the parser.
+        "<!DOCTYPE CorvanePreset [ <!ENTITY e \"" + juce::String::repeatedString ("<b>", 60000) + "\"> ]>",
+        "<!DOCTYPE CorvanePreset [ <!ENTITY e \"<b><?p?>x</b>\"> ]>",
+        "<!DOCTYPE CorvanePreset [ <!ENTITY e \"Expanded\"> ]>",
+    };
+
+    for (const auto& doctype : doctypes)
     {
-        corvane::test::writeRaw (file, "<!DOCTYPE CorvanePreset SYSTEM \"" + system + "\">\n"
-                                       "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"&secret;\"/>"
-                                       "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
+        const auto reference = doctype.contains ("secret") ? "&secret;" : "&e;";
+        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + doctype + "\n" + body.replace ("&e;", reference));
         PresetData data;
         juce::String error;
-        ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), data, error)) << error;
-        EXPECT_FALSE (data.info.name.contains ("Stolen")) << system;
+        ASSERT_TRUE (loadPresetFile (file, expectation, data, error)) << error << " " << doctype.substring (0, 80);
+        EXPECT_FALSE (data.info.name.contains ("Stolen") || data.info.name.contains ("Expanded")) << data.info.name;
     }
+
+    // A processing instruction followed by text inside an element.
+    corvane::test::writeRaw (file, "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><?p?>text"
+                                   "<Info name=\"Pad\" <?q?> category=\"a\"/><Parameters>x<?r?>y<Param id=\"mix\" value=\"2\"/>"
+                                   "</Parameters></CorvanePreset>");
+    PresetData data;
+    juce::String error;
+    ASSERT_TRUE (loadPresetFile (file, expectation, data, error)) << error;
+    EXPECT_EQ (data.info.category, "a");
+    EXPECT_EQ (data.values, (std::map<juce::String, float> { { "mix", 2.0f } }));
 }
 
 TEST (PresetFileFormat, SizeLimitAtItsBoundary)
