@@ -32,10 +32,7 @@ void ProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
     // Compared by hand: hasTagName asserts on a match that differs in case.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;

@@ -1,10 +1,28 @@
 #include "core/SavedState.h"
 
+#include "presets/SafeXmlParse.h"
+
 #include <cmath>
 #include <limits>
 
 namespace orl
 {
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 binaryXmlMarker = 0x21324356; // copyXmlToBinary's "VC2!"
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMarker)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    juce::String ignored;
+    return presets::parseXmlText (text, ignored);
+}
+
 int stateInt (const juce::var& value, int fallback)
 {
     constexpr auto lowest = (juce::int64) std::numeric_limits<int>::min();

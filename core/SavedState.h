@@ -2,8 +2,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+
 namespace orl
 {
+/** The XML inside a state blob written by copyXmlToBinary (marker, length, UTF-8 text), read
+    as getXmlFromBinary reads it but parsed with the suite's bounded reader: a crafted blob
+    (a processing instruction followed by text, elements nested thousands deep) would
+    otherwise stall or overflow the dependency's parser on the host's thread. Null when the
+    blob is too short, lacks the marker, has a length of 0 or less or holds no element. */
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+
 /** An integer property of a saved state. Text is read like JUCE's integer reading (leading
     blanks, an optional minus sign, the leading digits; nothing readable gives 0), but
     saturates instead of overflowing, so a crafted number cannot wrap. Absent: fallback. */

@@ -2,6 +2,7 @@
 
 #include "presets/PresetFile.h"
 #include "presets/SafeFileWrite.h"
+#include "presets/SafeXmlParse.h"
 
 #include <algorithm>
 
@@ -204,9 +205,10 @@ void PresetManager::loadFavourites()
     if (! file.existsAsFile())
         return;
 
-    // Parsed from text, so a DOCTYPE cannot make the parser open another file.
-    juce::XmlDocument document (file.loadFileAsString());
-    const auto root = document.getDocumentElement();
+    // Parsed from text with the bounded reader: no DOCTYPE can make it open another file,
+    // and no crafted file can stall it.
+    juce::String ignored;
+    const auto root = parseXmlText (file.loadFileAsString(), ignored);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Favourites"))
         return;
 

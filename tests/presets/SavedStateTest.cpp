@@ -233,6 +233,9 @@ TEST (SavedState, badBlobsLeaveTheStateAlone)
         { "another root", testerState (lower, "OtherState") },
         { "root with a prefix", testerState (lower, "x:ORLState") },
         { "xml text without the wrapper", juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()) },
+        { "elements nested far too deep",
+          withMagic (1 << 30, "<ORLState>" + juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000)
+                                  + "</ORLState>") },
     };
     for (const auto& c : cases)
     {
@@ -262,6 +265,11 @@ TEST (SavedState, badBlobsLeaveTheStateAlone)
     EXPECT_NEAR (realValue (processor, "mix"), 42.0f, 1e-4f);
     EXPECT_EQ (processor.presets().currentPreset().key, "factory:Preset 1");
     EXPECT_EQ (xmlOf (saveState (processor))->getTagName(), "ORLState");
+
+    // A processing instruction followed by text inside an element neither stalls the reader
+    // nor hides the rest of the state.
+    restoreState (processor, withMagic (1 << 30, "<ORLState><?p?>text<PARAM id=\"mix\" value=\"17\"/></ORLState>"));
+    EXPECT_NEAR (realValue (processor, "mix"), 17.0f, 1e-4f);
 }
 
 TEST (SavedState, unreadableParameterValuesInstallTheDefault)
