@@ -169,7 +169,7 @@ TEST (DelayEngine, clearModeRepeatsAtExactSpacing)
     processInBlocks (engine, silence, 480, s);
 
     // Below the soft clip's 0.9 knee, so the chain is linear.
-    auto buffer = impulses (2, 5 * delay + 10, { 0 }, 0.5f);
+    auto buffer = impulses (2, 5 * delay + 200, { 0 }, 0.5f);
     processInBlocks (engine, buffer, 480, s);
 
     const auto toneCoeff = poleCoefficient (20000.0, rate);
@@ -182,7 +182,7 @@ TEST (DelayEngine, clearModeRepeatsAtExactSpacing)
         for (int c = 0; c < 2; ++c)
         {
             const auto* data = buffer.getReadPointer (c);
-            const auto* peak = std::max_element (data + k * delay - 200, data + k * delay + 200,
+            const auto* peak = std::max_element (data + k * delay - 200, data + k * delay + 199,
                                                  [] (float a, float b) { return std::abs (a) < std::abs (b); });
             EXPECT_EQ (peak - data, k * delay) << "echo " << k;
             EXPECT_NEAR (data[k * delay], expectedPeak, 1e-5 * expectedPeak) << "echo " << k;
