@@ -1,5 +1,6 @@
 #include "ThrenbyParameters.h"
 #include "ThrenbyProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ TEST (ThrenbyParameters, textsAndTypedValues)
     EXPECT_EQ (phaseToText (91.5f), "92" + degree);
     EXPECT_EQ (phaseToText (0.0f), "0" + degree);
 
+    corvane::test::TempHome home;
     ThrenbyProcessor processor;
     auto* rate = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter ("rate"));
     juce::AudioProcessorParameter* rateParameter = rate;
@@ -217,6 +219,30 @@ TEST_F (ProcessorFixture, syncedBlocksFollowTheTransportAndPublishPhaseAndRate)
     head.info.setPpqPosition (0.0);
     processor.processBlock (buffer, midi);
     EXPECT_NEAR (processor.getEngine().getPublishedPhase(), 0.5 + 960 * 4.0 / 48000.0, 1e-9);
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorFixture, processBlockNeverAllocates)
+{
+    FixedPlayHead head;
+    head.info.setBpm (128.0);
+    head.info.setIsPlaying (true);
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+
+    corvane::test::ScopedAllocationCounter counter;
+    for (int i = 0; i < 100; ++i)
+    {
+        setRaw ("mode", (float) (i % 4));
+        setRaw ("sync", (float) (i % 2));
+        head.info.setPpqPosition (i * 0.37);
+        head.hasPosition = i % 5 != 0;
+        processor.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (counter.count(), 0u);
     processor.setPlayHead (nullptr);
 }
 
