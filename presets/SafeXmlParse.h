@@ -11,13 +11,13 @@ namespace orl::presets
     exhaust the stack; no file the suite writes comes anywhere near this. */
 constexpr int maxXmlElementDepth = 256;
 
-/** Parses XML text that the caller has read itself. Nothing but the text is ever read: a
-    DOCTYPE is ignored, so its entities are never defined and no file it names is opened.
-    Processing instructions inside elements are ignored too (the dependency's parser loops
-    endlessly on one that text follows), and elements nested deeper than
-    maxXmlElementDepth are refused. Returns null when no document element results;
-    parseError then holds the parser's error text, which is empty when the parser reported
-    none (blank text, for instance). */
+/** Parses XML text that the caller has read itself, for every XML file the suite reads.
+    The text is checked first (StrictXmlScanner) and refused at its first problem, so the
+    dependency's parser only ever sees text it reads in linear time, without error and at
+    a bounded depth; a DOCTYPE is ignored, so nothing it names is opened and none of its
+    entities is defined. Returns null when no document element results; parseError then
+    holds the error text, which is empty when the text holds no element at all (blanks or
+    plain text, for instance). */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::String& parseError);
 
 /** Reads a file as text (UTF-8, or UTF-16 with a byte-order mark), never more than

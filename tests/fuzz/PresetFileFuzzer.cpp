@@ -1,9 +1,11 @@
 // libFuzzer target: feeds arbitrary bytes to the preset file reader as a file, and installs
-// the embedded resources of whatever it accepts into a scratch folder.
+// the embedded resources of whatever it accepts into a scratch folder. It also checks that
+// text the strict scanner accepts always parses.
 
 #include "presetfile/PresetTestProcessor.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetResources.h"
+#include "presets/StrictXmlScanner.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +42,14 @@ struct FuzzWorld
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
 {
     auto& world = FuzzWorld::instance();
+
+    const auto text = juce::String::createStringFromData (bytes, (int) size);
+    const auto scanned = orl::presets::StrictXmlScanner::scan (text, orl::presets::maxXmlElementDepth);
+    juce::String parseError;
+    const auto xml = orl::presets::parseXmlText (text, parseError);
+    if (scanned.error.isEmpty() && scanned.hasElement && xml == nullptr)
+        std::abort();
+
     const auto file = world.folder.getChildFile ("input.cvpreset");
     file.replaceWithData (bytes, size);
 

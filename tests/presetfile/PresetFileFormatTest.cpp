@@ -283,7 +283,7 @@ TEST (PresetFileFormat, RejectsBadFilesWithTheirMessage)
     EXPECT_EQ (error, "The preset's module state is invalid.");
 }
 
-TEST (PresetFileFormat, DocumentTypesAndProcessingInstructionsAreIgnored)
+TEST (PresetFileFormat, DocumentTypesAreIgnoredAndNeverOpenAnything)
 {
     TempHome home;
     corvane::test::PresetTestProcessor processor;
@@ -291,41 +291,88 @@ TEST (PresetFileFormat, DocumentTypesAndProcessingInstructionsAreIgnored)
     const auto secret = home.folder().getChildFile ("secret.dtd");
     corvane::test::writeRaw (secret, "<!ENTITY secret \"Stolen\">");
     const auto file = home.folder().getChildFile ("doc.cvpreset");
-    const auto body = juce::String ("<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"&e;\"/>"
-                                    "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
+    const auto withName = [] (const juce::String& name)
+    {
+        return juce::String ("<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"" + name + "\"/>"
+                             "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
+    };
 
     const juce::String doctypes[] = {
-        // External subsets: never opened, so their entities stay undefined.
         "<!DOCTYPE CorvanePreset SYSTEM \"" + secret.getFullPathName() + "\">",
         "<!DOCTYPE CorvanePreset SYSTEM \"secret.dtd\">",
         "<!DOCTYPE CorvanePreset SYSTEM \"/dev/zero\">",
-        "<!DOCTYPE CorvanePreset [ <!ENTITY % p SYSTEM \"/dev/zero\"> %p; ]>",
-        // Internal entities that would inject elements past the nesting check, or a
-        // processing instruction that stalls the parser.
-        "<!DOCTYPE CorvanePreset [ <!ENTITY e \"" + juce::String::repeatedString ("<b>", 60000) + "\"> ]>",
-        "<!DOCTYPE CorvanePreset [ <!ENTITY e \"<b><?p?>x</b>\"> ]>",
-        "<!DOCTYPE CorvanePreset [ <!ENTITY e \"Expanded\"> ]>",
+        "<!DOCTYPE CorvanePreset [ <!ENTITY % p SYSTEM \"/dev/zero\"> %p; <!ENTITY secret \"Stolen\"> ]>",
+        // Would inject elements past the nesting check.
+        "<!DOCTYPE CorvanePreset [ <!ENTITY secret \"" + juce::String::repeatedString ("<b>", 60000) + "\"> ]>",
     };
 
     for (const auto& doctype : doctypes)
     {
-        const auto reference = doctype.contains ("secret") ? "&secret;" : "&e;";
-        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + doctype + "\n" + body.replace ("&e;", reference));
+        // Without a reference the DOCTYPE is simply skipped; a reference to one of its
+        // entities is an unknown entity.
         PresetData data;
         juce::String error;
-        ASSERT_TRUE (loadPresetFile (file, expectation, data, error)) << error << " " << doctype.substring (0, 80);
-        EXPECT_FALSE (data.info.name.contains ("Stolen") || data.info.name.contains ("Expanded")) << data.info.name;
+        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + doctype + "\n" + withName ("Pad"));
+        ASSERT_TRUE (loadPresetFile (file, expectation, data, error)) << error;
+        EXPECT_EQ (data.info.name, "Pad");
+
+        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + doctype + "\n" + withName ("&secret;"));
+        EXPECT_FALSE (loadPresetFile (file, expectation, data, error));
+        EXPECT_EQ (error, "The file is damaged or not a preset (unknown entity).");
+    }
+}
+
+TEST (PresetFileFormat, MarkupThatStallsOrOverflowsTheParserIsRefused)
+{
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto expectation = corvane::test::expectationFor (processor);
+    const auto file = home.folder().getChildFile ("p.cvpreset");
+    const auto root = juce::String ("<CorvanePreset format=\"1\" product=\"com.corvane.wendal\">");
+    const auto body = juce::String ("<Info name=\"Pad\"/><Parameters><Param id=\"mix\" value=\"2\"/></Parameters>");
+
+    const std::pair<juce::String, juce::String> refused[] = {
+        { root + "<?p?>text" + body + "</CorvanePreset>", "processing instruction followed by text" },
+        { root + body + "<?p?> <!-- c --> &amp;</CorvanePreset>", "processing instruction followed by text" },
+        { "<?\?><t n=\"\"><a\"<?\?>f", "illegal character found in a: '\"'" },
+        { root + body + juce::String::repeatedString ("&", 200000) + "</CorvanePreset>", "unknown entity" },
+        { root + "&<Info name=\"x\"/>;" + body + "</CorvanePreset>", "unknown entity" },
+        { root + "<Info name=\"a&#0;b\"/>" + body + "</CorvanePreset>", "illegal escape sequence" },
+        { root + "<Info name=\"&#x110000;\"/>" + body + "</CorvanePreset>", "illegal escape sequence" },
+        { root + "<Info name=\"&#1a;\"/>" + body + "</CorvanePreset>", "illegal escape sequence" },
+        { root + "<Info name=Pad/>" + body + "</CorvanePreset>", "unquoted value of attribute 'name'" },
+        { root + "<Info name\"Pad\"/>" + body + "</CorvanePreset>", "expected '=' after attribute 'name'" },
+        { root + "<Info name=\"Pad/>", "unmatched quotes" },
+        { root + "<!-- open" + body, "unterminated comment" },
+        { root + "<![CDATA[ open" + body, "unterminated CDATA section" },
+        { root + "<!ELEMENT x>" + body + "</CorvanePreset>", "tag name missing" },
+        { root + body + "</CorvanePreset", "unmatched tags" },
+        { "<!DOCTYPE CorvanePreset [ <!ENTITY x \"y\">" + root + body + "</CorvanePreset>", "malformed DTD" },
+    };
+    for (const auto& [text, reason] : refused)
+    {
+        corvane::test::writeRaw (file, text);
+        PresetData data;
+        juce::String error;
+        EXPECT_FALSE (loadPresetFile (file, expectation, data, error)) << text.substring (0, 120);
+        EXPECT_EQ (error, "The file is damaged or not a preset (" + reason + ").") << text.substring (0, 120);
     }
 
-    // A processing instruction followed by text inside an element.
-    corvane::test::writeRaw (file, "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><?p?>text"
-                                   "<Info name=\"Pad\" <?q?> category=\"a\"/><Parameters>x<?r?>y<Param id=\"mix\" value=\"2\"/>"
-                                   "</Parameters></CorvanePreset>");
-    PresetData data;
-    juce::String error;
-    ASSERT_TRUE (loadPresetFile (file, expectation, data, error)) << error;
-    EXPECT_EQ (data.info.category, "a");
-    EXPECT_EQ (data.values, (std::map<juce::String, float> { { "mix", 2.0f } }));
+    // What a well-formed document may hold is read as before.
+    const juce::String accepted[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand --><?pi x?>\n" + root + "<?p?>\n<!-- c -->" + body + "</CorvanePreset>",
+        root + "<Info <?q?> name=\"Pad\" <!-- c --> category = \'a&apos;&AMP;&#x41;&#66;\'/>"
+            + "<Parameters>text &lt;&gt;&quot; <![CDATA[ <not/> & ]]><Param id=\"mix\" value=\"2\"/></Parameters></CorvanePreset>",
+        root + body + "</CorvanePreset>" + "<after/><?x?>trailing & junk",
+    };
+    for (const auto& text : accepted)
+    {
+        corvane::test::writeRaw (file, text);
+        PresetData data;
+        juce::String error;
+        EXPECT_TRUE (loadPresetFile (file, expectation, data, error)) << error << " in " << text.substring (0, 120);
+        EXPECT_EQ (data.values, (std::map<juce::String, float> { { "mix", 2.0f } }));
+    }
 }
 
 TEST (PresetFileFormat, SizeLimitAtItsBoundary)
