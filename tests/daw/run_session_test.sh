@@ -2,7 +2,7 @@
 # Runs session.lua in Ardour's headless Lua session tool against a built bundle, all inside a
 # temporary HOME. Ardour only loads VST3 plug-ins that its scanner has cached, and only takes a
 # cache entry for a folder it has already seen in its plug-in path: so a first run registers the
-# folder, the scanner caches the bundle, and the second run is the test.
+# folder, the scanner caches the bundle, and then the session is made, saved and reopened.
 # Usage: run_session_test.sh <module .so inside the bundle> "<Plug-in name>"
 set -euo pipefail
 bundle=$(cd "$(dirname "$1")/../.." && pwd)
@@ -17,27 +17,45 @@ mkdir -p "$HOME" "$work/vst3"
 cp -R "$bundle" "$work/vst3/"
 
 globals() {
-    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\nplugin_name = [[%s]]\n' "$work/vst3" "$1" "$plugin"
+    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\nplugin_name = [[%s]]\nphase = [[%s]]\n' \
+        "$work/vst3" "$1" "$plugin" "$2"
+}
+
+# Runs one Lua script to its verdict. Ardour 7's session tool can hang or crash tearing down or
+# reloading a session on the dummy backend, so each phase runs in a process of its own, the
+# verdict is read from the output, and the tool is stopped once the script has given it.
+run_lua() {
+    local script=$1 log=$2
+    /usr/bin/ardour7-lua "$script" </dev/null > "$log" 2>&1 &
+    local tool=$!
+    for _ in $(seq 1 240); do
+        if grep -qE "^(OK|FAIL)" "$log" || ! kill -0 "$tool" 2>/dev/null; then
+            break
+        fi
+        sleep 0.5
+    done
+    sleep 0.2
+    kill -9 "$tool" 2>/dev/null || true
+    wait "$tool" 2>/dev/null || true
+    cat "$log"
+    grep -q "^OK" "$log"
 }
 
 {
-    globals "$work/warmup"
+    globals "$work/warmup" warmup
     cat <<'LUA'
 ARDOUR.config():set_plugin_path_vst3(vst3_folder)
 create_session(session_folder, "warmup", 48000)
 ARDOUR.LuaAPI.list_plugins()
-close_session()
+print("OK warmed up")
 LUA
 } > "$work/warmup.lua"
-timeout 120 /usr/bin/ardour7-lua "$work/warmup.lua" </dev/null > "$work/warmup.log" 2>&1 || { cat "$work/warmup.log"; exit 1; }
+run_lua "$work/warmup.lua" "$work/warmup.log" > /dev/null
 
 LD_LIBRARY_PATH=/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
     /usr/lib/ardour7/ardour-vst3-scanner -f "$work/vst3/$(basename "$bundle")"
 
-script="$work/run.lua"
-{
-    globals "$work/session"
-    cat "$here/session.lua"
-} > "$script"
-timeout 120 /usr/bin/ardour7-lua "$script" </dev/null 2>&1 | tee "$work/log"
-grep -q "^OK $plugin" "$work/log"
+for phase in create reopen; do
+    { globals "$work/session" "$phase"; cat "$here/session.lua"; } > "$work/$phase.lua"
+    run_lua "$work/$phase.lua" "$work/$phase.log"
+done
