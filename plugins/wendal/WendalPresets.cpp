@@ -15,9 +15,7 @@ const std::vector<orl::presets::FactoryPreset>& factoryPresets()
     // Not sorted by category: the last five rows join earlier groups, and the row order is
     // the host's program order.
     static const std::vector<orl::presets::FactoryPreset> table {
-        makeFactoryPreset ("Default", "", 0.5f, 30.0f, 50.0f, 0.0f,
-                           "",
-                           ""),
+        makeFactoryPreset ("Default", "", 0.5f, 30.0f, 50.0f, 0.0f, "", ""), // the parameter defaults
         makeFactoryPreset ("Barely There", "Subtle", 0.25f, 12.0f, 22.0f, -0.5f,
                            "Two cents of movement under a mostly dry signal: life without audible chorus.",
                            "Mix bus, keys, anything that feels static"),
