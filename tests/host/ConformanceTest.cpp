@@ -24,8 +24,17 @@ protected:
     {
         auto instance = loadPlugin (GetParam().target, sampleRate, blockSize);
         EXPECT_NE (instance, nullptr);
+        // Every module gets a playing transport at 120 BPM, as in a DAW; the tempo-synchronised
+        // ones read it.
+        if (instance != nullptr)
+        {
+            playHead.sampleRate = sampleRate;
+            instance->setPlayHead (&playHead);
+        }
         return instance;
     }
+
+    TestPlayHead playHead;
 
     int expectedParameterCount() const
     {
