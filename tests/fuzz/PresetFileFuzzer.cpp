@@ -22,8 +22,9 @@ struct FuzzWorld
         expectation.productId = "com.corvane.wendal";
         expectation.processor = &processor;
         expectation.acceptsParameter = [] (const juce::String& id) { return id != "bypass"; };
-        std::atexit ([] { instance().folder.deleteRecursively(); });
     }
+
+    ~FuzzWorld() { folder.deleteRecursively(); }
 
     static FuzzWorld& instance()
     {
