@@ -235,8 +235,8 @@ float DelayEngine::readTap (const orl::dsp::DelayLine& line, float delay, float 
     return line.readLagrange (std::max (minimumReadDelay, delay + offset + modulation));
 }
 
-float DelayEngine::readCrossfaded (const orl::dsp::DelayLine& line, float offset, float modulation,
-                                   float weight) const noexcept
+forcedinline float DelayEngine::readCrossfaded (const orl::dsp::DelayLine& line, float offset, float modulation,
+                                                float weight) const noexcept
 {
     if (crossfadeRemaining <= 0)
         return readTap (line, currentDelay, offset, modulation);
@@ -244,7 +244,7 @@ float DelayEngine::readCrossfaded (const orl::dsp::DelayLine& line, float offset
          + readTap (line, currentDelay, offset, modulation) * (1.0f - weight);
 }
 
-float DelayEngine::ageSample (DelayChannel::Filters& f, float x) const noexcept
+forcedinline float DelayEngine::ageSample (DelayChannel::Filters& f, float x) const noexcept
 {
     x = x - f.dcBlock.process (x);
     x = f.ageLowpass.process (x);
