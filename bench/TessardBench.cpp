@@ -15,16 +15,14 @@ void tessardAutoGainTableBuild (benchmark::State& state)
     state.SetLabel ("once per module");
 }
 
-/** The engine per stereo frame at 48 kHz; range(0) is the oversampling index, range(1) the mode. */
+/** The engine per stereo frame at 48 kHz at its default settings; range(0) is the oversampling
+    index, range(1) the mode. */
 void tessardEngine (benchmark::State& state)
 {
     constexpr int blockSize = 512;
     tessard::ParameterSnapshot settings;
     settings.oversampling = (int) state.range (0);
     settings.mode = (int) state.range (1);
-    settings.drive = 0.6f;
-    settings.texture = 0.6f;
-    settings.mix = 0.8f;
 
     tessard::SaturationEngine engine;
     engine.setParameters (settings);

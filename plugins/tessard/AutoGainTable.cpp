@@ -4,8 +4,11 @@
 #include "Shapers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tessard
@@ -100,35 +103,44 @@ double makeTestSignal (std::vector<float>& signal)
     return sum * ((double) scale * (double) scale);
 }
 
-/** Output energy of one mode at one drive gain and texture over the measured samples. */
-double measure (const std::vector<float>& highPassed, int mode, float driveGain, float texture)
+/** Output energies of one mode at one drive gain for all six textures. The six passes are
+    independent; running them side by side lets their filter recursions overlap. */
+std::array<double, textureSteps> measureRow (const std::vector<float>& highPassed, int mode, float driveGain)
 {
-    const auto shape = ShaperTexture::at (texture);
-    const auto gritSplit = onePole ((double) (700.0f * texture + 90.0f), measureRate);
+    std::array<ShaperTexture, textureSteps> shape;
+    std::array<float, textureSteps> gritSplit, low {}, envelope {}, dc {};
+    std::array<Biquad, textureSteps> toneLowPass;
+    std::array<double, textureSteps> energy {};
+    for (int k = 0; k < textureSteps; ++k)
+    {
+        const auto t = (float) k / 5.0f;
+        shape[(size_t) k] = ShaperTexture::at (t);
+        gritSplit[(size_t) k] = onePole ((double) (700.0f * t + 90.0f), measureRate);
+        toneLowPass[(size_t) k].designLowPass (std::min (21600.0, toneCutoff (mode, 0.5f)), measureRate, 1.2);
+    }
     const auto brokenSplit = onePole (220.0, measureRate);
     const auto brokenEnvelopeCoefficient = onePole (40.0, measureRate);
     const auto dcCoefficient = onePole (10.0, measureRate);
 
-    Biquad toneLowPass;
-    toneLowPass.designLowPass (std::min (21600.0, toneCutoff (mode, 0.5f)), measureRate, 1.2);
-
-    float low = 0.0f, envelope = 0.0f, dc = 0.0f;
-    double energy = 0.0;
     for (int i = 0; i < signalLength; ++i)
     {
         const auto u = highPassed[(size_t) i] * driveGain;
-        float y;
-        if (mode == 0)
-            y = warmShaper (u, shape);
-        else if (mode == 1)
-            y = gritShaper (u, low, gritSplit, shape);
-        else
-            y = brokenShaper (u, low, envelope, brokenSplit, brokenEnvelopeCoefficient, 0.5f, 0.5f, 0.5f, shape);
+        for (size_t k = 0; k < (size_t) textureSteps; ++k)
+        {
+            float y;
+            if (mode == 0)
+                y = warmShaper (u, shape[k]);
+            else if (mode == 1)
+                y = gritShaper (u, low[k], gritSplit[k], shape[k]);
+            else
+                y = brokenShaper (u, low[k], envelope[k], brokenSplit, brokenEnvelopeCoefficient, 0.5f, 0.5f, 0.5f,
+                                  shape[k]);
 
-        dc += (y - dc) * dcCoefficient;
-        y = toneLowPass.process (y - dc);
-        if (i >= settleLength)
-            energy += (double) y * (double) y;
+            dc[k] += (y - dc[k]) * dcCoefficient;
+            y = toneLowPass[k].process (y - dc[k]);
+            if (i >= settleLength)
+                energy[k] += (double) y * (double) y;
+        }
     }
     return energy;
 }
@@ -153,17 +165,40 @@ AutoGainTable buildAutoGainTable()
     const auto ceilingGain = autoGainCeiling();
 
     AutoGainTable table {};
-    for (int m = 0; m < 3; ++m)
-        for (int j = 0; j < driveSteps; ++j)
+    std::atomic<int> nextRow { 0 };
+    auto measureRows = [&]
+    {
+        // Rows (mode, drive step) are independent; each entry is the same whichever thread
+        // works it out.
+        for (int row = nextRow++; row < 3 * driveSteps; row = nextRow++)
+        {
+            const auto m = row / driveSteps, j = row % driveSteps;
+            const auto d = (float) j / 20.0f;
+            const auto energies = measureRow (signal, m, decibelsToGain (driveDecibels (m, d)));
             for (int k = 0; k < textureSteps; ++k)
             {
-                const auto d = (float) j / 20.0f;
-                const auto t = (float) k / 5.0f;
-                const auto driveGain = decibelsToGain (driveDecibels (m, d));
-                const auto outputEnergy = measure (signal, m, driveGain, t);
-                const auto gain = (float) std::sqrt (inputEnergy / std::max (1.0e-20, outputEnergy));
+                const auto gain = (float) std::sqrt (inputEnergy / std::max (1.0e-20, energies[(size_t) k]));
                 table[(size_t) m][(size_t) j][(size_t) k] = std::clamp (gain, floorGain, ceilingGain);
             }
+        }
+    };
+
+    // Two helper threads share the work when they can be had; without them it all runs here.
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < 2; ++i)
+    {
+        try
+        {
+            helpers.emplace_back (measureRows);
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
+    measureRows();
+    for (auto& h : helpers)
+        h.join();
     return table;
 }
 

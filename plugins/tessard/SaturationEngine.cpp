@@ -98,6 +98,7 @@ void SaturationEngine::prepare (double newSampleRate)
     for (auto& r : modeWeightRamps)
         r.reset (sampleRate, 0.03);
 
+    designKey = {};
     prepared = true;
     reset();
 }
@@ -125,7 +126,8 @@ float SaturationEngine::combinedAutoGain (float texture) const noexcept
     const auto drive = params.autoGain ? driveRamp.getTargetValue() : 0.0f;
     auto sum = 0.0f;
     for (int m = 0; m < 3; ++m)
-        sum += modeWeightRamps[m].getTargetValue() * autoGainFor (m, drive, texture);
+        if (const auto w = modeWeightRamps[m].getTargetValue(); w != 0.0f)
+            sum += w * autoGainFor (m, drive, texture);
     return sum;
 }
 
@@ -192,17 +194,44 @@ int SaturationEngine::latencyFor (int index) const noexcept
     return index >= 0 && index <= 2 ? latency[(size_t) index].load() : 0;
 }
 
+bool SaturationEngine::DesignKey::operator== (const DesignKey& other) const noexcept
+{
+    return sampleRate == other.sampleRate && oversampling == other.oversampling && tone == other.tone
+        && body == other.body && texture == other.texture && weights[0] == other.weights[0]
+        && weights[1] == other.weights[1] && weights[2] == other.weights[2];
+}
+
 void SaturationEngine::updateCoefficients() noexcept
 {
+    for (auto& ch : channels)
+    {
+        flushTiny (ch.dcState);
+        flushTiny (ch.gritLow);
+        flushTiny (ch.brokenLow);
+        flushTiny (ch.brokenEnvelope);
+    }
+
+    DesignKey key;
+    key.sampleRate = sampleRate;
+    key.oversampling = activeOversampling;
+    key.tone = toneRamp.getCurrentValue();
+    key.body = bodyRamp.getCurrentValue();
+    key.texture = textureRamp.getCurrentValue();
+    for (int m = 0; m < 3; ++m)
+        key.weights[m] = modeWeightRamps[m].getCurrentValue();
+    if (key == designKey)
+        return; // the same inputs give the same coefficients
+    designKey = key;
+
     const auto osRate = (double) (1 << activeOversampling) * sampleRate;
 
-    const auto tone = toneRamp.getCurrentValue();
     auto cutoff = 0.0;
     for (int m = 0; m < 3; ++m)
-        cutoff += (double) modeWeightRamps[m].getCurrentValue() * toneCutoff (m, tone);
+        if (key.weights[m] != 0.0f)
+            cutoff += (double) key.weights[m] * toneCutoff (m, key.tone);
     cutoff = cutoff < 200.0 ? 200.0 : std::min (cutoff, 0.45 * sampleRate);
 
-    const auto b = (double) bodyRamp.getCurrentValue();
+    const auto b = (double) key.body;
     Biquad highPass, peak, lowPass;
     highPass.designHighPass (150.0 * std::pow (4.0, -b), sampleRate, 2.0 * 0.7071);
     peak.designPeak (200.0, sampleRate, 1.4, std::pow (10.0, (b - 0.5) * 9.0 / 40.0));
@@ -213,13 +242,9 @@ void SaturationEngine::updateCoefficients() noexcept
         copyCoefficients (ch.inputHighPass, highPass);
         copyCoefficients (ch.bodyPeak, peak);
         copyCoefficients (ch.toneLowPass, lowPass);
-        flushTiny (ch.dcState);
-        flushTiny (ch.gritLow);
-        flushTiny (ch.brokenLow);
-        flushTiny (ch.brokenEnvelope);
     }
 
-    const auto t = textureRamp.getCurrentValue();
+    const auto t = key.texture;
     gritSplit = oneMinusExp (-Biquad::twoPi * (double) (700.0f * t + 90.0f) / osRate);
     brokenSplit = oneMinusExp (-Biquad::twoPi * 220.0 / osRate);
     brokenEnvelopeCoefficient = oneMinusExp (-Biquad::twoPi * 40.0 / osRate);

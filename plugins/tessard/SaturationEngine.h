@@ -97,6 +97,17 @@ private:
     float gritSplit = 0.0f, brokenSplit = 0.0f, brokenEnvelopeCoefficient = 0.0f;
     float dcCoefficient = 0.0f;
 
+    // What the filter designs were last worked out from; they are redone only when it changes.
+    struct DesignKey
+    {
+        double sampleRate = 0.0;
+        int oversampling = -1;
+        float tone = 0.0f, body = 0.0f, texture = 0.0f;
+        float weights[3] {};
+        bool operator== (const DesignKey& other) const noexcept;
+    };
+    DesignKey designKey;
+
     int switchState = running;
     float switchGain = 1.0f;
     float switchStep = 0.0f;
