@@ -257,8 +257,10 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             const auto gain = outputRamp.getNextValue();
             const auto active = activeRamp.getNextValue();
 
-            const auto inL = left[i];
-            const auto inR = right[i];
+            // A non-finite input sample counts as silence, so it reaches neither the tank nor the
+            // host's mix through the dry path.
+            const auto inL = std::isfinite (left[i]) ? left[i] : 0.0f;
+            const auto inR = std::isfinite (right[i]) ? right[i] : 0.0f;
             const auto g = inputFade.getNextValue();
             const auto xL = g * inL;
             const auto xR = g * inR;

@@ -378,58 +378,64 @@ TEST (ReverbEngine, InputFadesInAfterBypass)
     EXPECT_NEAR (faded.getSample (0, k), 1.0 - (k + 1) / 960.0, 1e-6); // the dry share of the fade
 }
 
-TEST (ReverbEngine, RecoversAfterANonFiniteInput)
+TEST (ReverbEngine, NonFiniteInputCountsAsSilence)
 {
     for (float bad : { NAN, INFINITY, -INFINITY })
         for (int position : { 100, 500 })
         {
             auto s = wetOnly (2, 6.0f, 0.0f);
             s.mix = 0.5f;
-            ReverbEngine engine;
+            ReverbEngine engine, reference;
             prepareEngine (engine, s, 48000.0);
+            prepareEngine (reference, s, 48000.0);
             render (engine, s, noise (9600, 0.5f));
+            render (reference, s, noise (9600, 0.5f));
 
             auto block = noise (512, 0.5f, 8);
+            auto zeroed = block;
             block.setSample (0, position, bad);
             block.setSample (1, position, bad);
+            zeroed.setSample (0, position, 0.0f);
+            zeroed.setSample (1, position, 0.0f);
             engine.setParameters (s);
             engine.process (block);
-            // Only the bad sample itself carries the input through the dry path.
-            for (int c = 0; c < 2; ++c)
-                for (int n = 0; n < 512; ++n)
-                    if (n != position)
-                        ASSERT_TRUE (std::isfinite (block.getSample (c, n))) << bad << " " << n;
+            reference.setParameters (s);
+            reference.process (zeroed);
 
-            // Once the bad value reaches the tank output that sample's wet part is dropped and the
-            // engine clears after the block: the 6 s tail is gone well before the second ends.
-            juce::AudioBuffer<float> silent (2, 48000);
+            // The same output, sample for sample, as with the bad samples zeroed, and the tail
+            // carries on exactly as it would have.
+            juce::AudioBuffer<float> silent (2, 24000);
             silent.clear();
             const auto after = render (engine, s, silent);
-            EXPECT_TRUE (allFinite (after)) << bad;
-            EXPECT_EQ (peakFrom (after, 24000), 0.0f) << bad;
-
-            // And it reverberates again.
-            const auto again = render (engine, s, noise (9600, 0.5f));
-            EXPECT_TRUE (allFinite (again));
-            EXPECT_GT (peakFrom (again, 4800), 0.01f);
+            const auto expected = render (reference, s, silent);
+            for (int c = 0; c < 2; ++c)
+            {
+                for (int n = 0; n < 512; ++n)
+                    ASSERT_EQ (block.getSample (c, n), zeroed.getSample (c, n)) << bad << " " << n;
+                for (int n = 0; n < after.getNumSamples(); ++n)
+                    ASSERT_EQ (after.getSample (c, n), expected.getSample (c, n)) << bad << " " << n;
+            }
+            EXPECT_GT (peakFrom (after, 0), 0.01f) << "the reverb keeps ringing";
         }
 }
 
-TEST (ReverbEngine, NonFiniteInsideThePreDelayIsCaughtWhenItReachesTheTank)
+TEST (ReverbEngine, OverflowInsideTheTankIsCaughtAndCleared)
 {
-    // A NaN held in a 100 ms pre-delay reaches the tank a block later; that block's wet part
-    // is silenced and the engine clears, and nothing of it comes back.
-    auto s = wetOnly (1, 3.0f, 100.0f);
+    // Finite input near the float limit overflows inside the tank: the wet part of those samples
+    // is dropped, the engine clears after the block, and it reverberates normally afterwards.
+    auto s = wetOnly (1, 3.0f, 0.0f);
     s.mix = 0.3f;
     ReverbEngine engine;
     prepareEngine (engine, s, 48000.0);
     auto first = noise (2400, 0.5f);
-    first.setSample (0, 2000, NAN);
+    for (int n = 1000; n < 1100; ++n)
+        first.setSample (0, n, n % 2 == 0 ? 3.0e38f : -3.0e38f);
     engine.setParameters (s);
     engine.process (first);
 
     const auto later = render (engine, s, noise (48000, 0.5f, 4), 1024);
     EXPECT_TRUE (allFinite (later));
+    EXPECT_GT (peakFrom (later, 24000), 0.01f);
 }
 
 TEST (ReverbEngine, ResetDropsTailsAndSnapsRamps)
