@@ -1,9 +1,11 @@
 // Corvane Tessard through the VST3 host: the reported latency of each oversampling factor and
 // how it follows parameter changes and state restores, silence, the latency-matched dry path
-// (mix 0 and bypass) and the linear mix.
+// (mix 0 and bypass), the linear mix, and factory programs.
 #include "HostSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace corvane::host;
 
@@ -39,13 +41,26 @@ protected:
             juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         return instance.getLatencySamples() == expected;
     }
-
-    static float value (juce::AudioPluginInstance& instance, const char* id)
-    {
-        auto* p = findParameter (instance, id);
-        return p == nullptr ? -1.0f : p->getValue();
-    }
 };
+
+/** The parameter values (real units) that the plug-in itself holds, read from its saved
+    state: JUCE 7's host does not update its parameter objects when the plug-in moves its own
+    parameters, as a program change does. */
+std::map<juce::String, double> pluginValues (juce::AudioPluginInstance& instance)
+{
+    std::map<juce::String, double> values;
+    const auto hostState = saveState (instance);
+    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+    if (component == nullptr)
+        return values;
+    juce::MemoryBlock bytes;
+    bytes.fromBase64Encoding (component->getAllSubText());
+    if (auto state = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize()))
+        for (auto* child : state->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value");
+    return values;
+}
 
 /** Output of a fresh, settled instance for the same noise, at the given texts. */
 juce::AudioBuffer<float> render (std::unique_ptr<juce::AudioPluginInstance> instance,
@@ -194,5 +209,32 @@ TEST_F (TessardHost, mixIsLinearBetweenDryAndWet)
             }
         EXPECT_LT (worst, 1.0e-6) << factor;
         EXPECT_GT (wetLevel, 0.05) << factor << ": the wet signal differs from the dry one";
+    }
+}
+TEST_F (TessardHost, programsSetTheirValuesAndLeaveOversamplingAndBypass)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (instance->getNumPrograms(), 40);
+    EXPECT_EQ (instance->getProgramName (3), "Velvet Drive");
+    EXPECT_EQ (instance->getProgramName (12), "Parallel Destruction");
+
+    setParameterText (*instance, "oversampling", "4x");
+    setParameterText (*instance, "bypass", "On");
+    setParameterText (*instance, "autogain", "Off");
+    setParameterText (*instance, "mode", "Broken");
+    instance->setCurrentProgram (3);
+    EXPECT_EQ (instance->getCurrentProgram(), 3);
+
+    const std::pair<const char*, double> velvet[] = {
+        { "mode", 0 }, { "drive", 62 }, { "texture", 60 }, { "tone", 40 }, { "body", 56 },
+        { "dynamics", 30 }, { "mix", 100 }, { "output", -1 }, { "autogain", 1 },
+        { "oversampling", 2 }, { "bypass", 1 }, // left as they were
+    };
+    const auto values = pluginValues (*instance);
+    for (auto [id, expected] : velvet)
+    {
+        ASSERT_EQ (values.count (id), 1u) << id;
+        EXPECT_NEAR (values.at (id), expected, 1.0e-4) << id;
     }
 }

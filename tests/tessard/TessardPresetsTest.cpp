@@ -1,5 +1,6 @@
 #include "TessardFactoryPresets.h"
 #include "TessardProcessor.h"
+#include "presets/PresetManager.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,78 @@ TEST (TessardPresets, processorHandsTheTableToThePresetEngine)
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getProgramName (25), "Velcro Gate");
+}
+
+namespace
+{
+struct TessardPresetEngine : ::testing::Test
+{
+    corvane::test::TempHome home;
+    TessardProcessor processor;
+    orl::presets::PresetManager& presets = *processor.getPresetManager();
+
+    void set (const char* id, float value)
+    {
+        auto* p = processor.apvts.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    float get (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
+};
+} // namespace
+
+TEST_F (TessardPresetEngine, factoryLoadLeavesOversamplingAndBypassAlone)
+{
+    set ("oversampling", 2.0f);
+    set ("bypass", 1.0f);
+    set ("autogain", 0.0f);
+    ASSERT_TRUE (presets.load ("factory:Velvet Drive").succeeded());
+
+    const std::pair<const char*, float> expected[] = { { "mode", 0 },  { "drive", 62 }, { "texture", 60 },
+                                                       { "tone", 40 }, { "body", 56 },  { "dynamics", 30 },
+                                                       { "mix", 100 }, { "output", -1 }, { "autogain", 1 },
+                                                       { "oversampling", 2 }, { "bypass", 1 } };
+    for (auto [id, value] : expected)
+        EXPECT_NEAR (get (id), value, 1.0e-4f) << id;
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    const juce::StringArray order { "Subtle Saturation", "Warm", "Grit", "Fuzz", "Bass", "Vocal", "Parallel", "Experimental" };
+    EXPECT_EQ (presets.categories(), order);
+
+    // Neither of the two left-out parameters marks the preset as modified; a sound one does.
+    EXPECT_FALSE (presets.isModified());
+    set ("oversampling", 0.0f);
+    set ("bypass", 0.0f);
+    EXPECT_FALSE (presets.isModified());
+    set ("drive", 63.0f);
+    EXPECT_TRUE (presets.isModified());
+}
+
+TEST_F (TessardPresetEngine, userPresetsStoreOversamplingButNeverBypass)
+{
+    ASSERT_TRUE (presets.load ("factory:Razor Fuzz").succeeded());
+    set ("oversampling", 0.0f);
+    set ("bypass", 1.0f);
+    orl::presets::PresetInfo info;
+    info.name = "Mine";
+    ASSERT_TRUE (presets.saveAs (info, false).succeeded());
+
+    const auto files = home.presetFolder ("Tessard").findChildFiles (juce::File::findFiles, false, "*.cvpreset");
+    ASSERT_EQ (files.size(), 1);
+    const auto xml = juce::XmlDocument::parse (files[0].loadFileAsString());
+    ASSERT_NE (xml, nullptr);
+    auto* parameters = xml->getChildByName ("Parameters");
+    ASSERT_NE (parameters, nullptr);
+    juce::StringArray ids;
+    for (auto* p : parameters->getChildIterator())
+        ids.add (p->getStringAttribute ("id"));
+    EXPECT_TRUE (ids.contains ("oversampling"));
+    EXPECT_FALSE (ids.contains ("bypass"));
+    EXPECT_EQ (ids.size(), 10);
+
+    // Loading it back sets the oversampling choice but leaves the bypass as it is.
+    set ("oversampling", 2.0f);
+    set ("bypass", 0.0f);
+    ASSERT_TRUE (presets.load ("user:" + files[0].getFileName()).succeeded());
+    EXPECT_EQ (get ("oversampling"), 0.0f);
+    EXPECT_EQ (get ("bypass"), 0.0f);
 }
