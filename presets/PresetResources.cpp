@@ -1,5 +1,6 @@
 #include "presets/PresetResources.h"
 
+#include "presets/PresetFile.h"
 #include "presets/PresetFileNames.h"
 #include "presets/SafeFileWrite.h"
 
@@ -151,6 +152,17 @@ juce::StringArray buildResourcesForExport (PresetData& data)
     data.resources = juce::ValueTree ("Resources");
     juce::StringArray notIncluded;
 
+    // The exported file must stay within what the reader accepts, or the export would
+    // report success for a file that no import can open: what no longer fits is left out.
+    auto room = maxPresetFileBytes - (juce::int64) presetToString (data).getNumBytesAsUTF8() - 64;
+    const auto costOf = [] (const juce::ValueTree& resource)
+    {
+        // Escaped text may take up to ten bytes a character ("&#1114111;").
+        return (juce::int64) resource["data"].toString().length()
+               + 10 * (juce::int64) (resource["id"].toString().length() + resource["fileName"].toString().length())
+               + 64;
+    };
+
     for (const auto& node : resourceNodes (data.extras))
     {
         const auto path = node["cvResourcePath"].toString();
@@ -169,8 +181,14 @@ juce::StringArray buildResourcesForExport (PresetData& data)
                 resource.setProperty ("id", node["cvResourceId"], nullptr);
                 resource.setProperty ("fileName", file.getFileName(), nullptr);
                 resource.setProperty ("data", bytes.toBase64Encoding(), nullptr);
-                data.resources.appendChild (resource, nullptr);
-                continue;
+
+                const auto cost = costOf (resource);
+                if (cost <= room)
+                {
+                    room -= cost;
+                    data.resources.appendChild (resource, nullptr);
+                    continue;
+                }
             }
         }
 

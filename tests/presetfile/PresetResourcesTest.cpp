@@ -154,11 +154,16 @@ TEST (PresetResources, ExportEmbedsAndImportInstallsOnce)
 TEST (PresetResources, ExportListsWhatItCannotEmbed)
 {
     TempHome home;
+    corvane::test::PresetTestProcessor processor;
     const auto folder = home.folder();
     const auto exact = folder.getChildFile ("exact.bin");
     const auto over = folder.getChildFile ("over.bin");
+    const auto second = folder.getChildFile ("second.bin");
+    const auto small = folder.getChildFile ("small.bin");
     for (const auto& [file, size] : { std::pair<juce::File, juce::int64> { exact, maxResourceFileBytes },
-                                      std::pair<juce::File, juce::int64> { over, maxResourceFileBytes + 1 } })
+                                      std::pair<juce::File, juce::int64> { over, maxResourceFileBytes + 1 },
+                                      std::pair<juce::File, juce::int64> { second, 40 << 20 },
+                                      std::pair<juce::File, juce::int64> { small, 1000 } })
     {
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk());
@@ -169,22 +174,38 @@ TEST (PresetResources, ExportListsWhatItCannotEmbed)
     folder.getChildFile ("aFolder").createDirectory();
 
     PresetData data;
-    data.extras.appendChild (reference ("exact", exact.getFullPathName()), nullptr);
-    data.extras.appendChild (reference ("over", over.getFullPathName()), nullptr);
-    data.extras.appendChild (reference ("relative", "samples/relative.wav"), nullptr);
-    data.extras.appendChild (reference ("folder", folder.getChildFile ("aFolder").getFullPathName()), nullptr);
-    data.extras.appendChild (reference ("missing", folder.getChildFile ("gone.wav").getFullPathName()), nullptr);
-    data.extras.appendChild (reference ("device", "/dev/zero"), nullptr);
-    data.extras.appendChild (reference ("blank", ""), nullptr);
+    data.info.name = "Big";
+    data.values["mix"] = 1.0f;
+    data.product = "com.corvane.wendal";
+    for (const auto& [id, path] : { std::pair<const char*, juce::String> { "exact", exact.getFullPathName() },
+                                    { "second", second.getFullPathName() }, // no longer fits in a preset file
+                                    { "small", small.getFullPathName() },
+                                    { "over", over.getFullPathName() },
+                                    { "relative", "samples/relative.wav" },
+                                    { "folder", folder.getChildFile ("aFolder").getFullPathName() },
+                                    { "missing", folder.getChildFile ("gone.wav").getFullPathName() },
+                                    { "device", "/dev/zero" },
+                                    { "blank", "" } })
+        data.extras.appendChild (reference (id, path), nullptr);
 
     const auto notIncluded = buildResourcesForExport (data);
-    EXPECT_EQ (notIncluded, juce::StringArray ({ "over.bin", "relative.wav", "aFolder", "gone.wav", "zero" }));
-    ASSERT_EQ (data.resources.getNumChildren(), 1);
+    EXPECT_EQ (notIncluded, juce::StringArray ({ "second.bin", "over.bin", "relative.wav", "aFolder", "gone.wav", "zero" }));
+    ASSERT_EQ (data.resources.getNumChildren(), 2);
     EXPECT_EQ (data.resources.getChild (0)["id"].toString(), "exact");
+    EXPECT_EQ (data.resources.getChild (1)["id"].toString(), "small");
 
     juce::MemoryBlock decoded;
     ASSERT_TRUE (decoded.fromBase64Encoding (data.resources.getChild (0)["data"].toString()));
     EXPECT_EQ ((juce::int64) decoded.getSize(), maxResourceFileBytes);
+
+    // What was embedded still makes a file that the reader accepts.
+    const auto exported = folder.getChildFile ("Big.cvpreset");
+    juce::String error;
+    ASSERT_TRUE (writeTextFileSafely (exported, presetToString (data), error)) << error;
+    EXPECT_LE (exported.getSize(), maxPresetFileBytes);
+    PresetData back;
+    EXPECT_TRUE (loadPresetFile (exported, corvane::test::expectationFor (processor), back, error)) << error;
+    EXPECT_EQ (back.resources.getNumChildren(), 2);
 }
 
 TEST (PresetResources, HostileResourcesStayInsideTheFolder)
