@@ -199,10 +199,10 @@ TEST_F (ProcessorFixture, chunksRestartAtEveryHostBlock)
     processor.processBlock (empty, midi);
 }
 
-TEST_F (ProcessorFixture, processBlockAllocatesNothing)
+TEST_F (ProcessorFixture, processBlockAllocatesNothingEvenForBlocksLargerThanPrepared)
 {
-    processor.prepareToPlay (48000.0, 512);
-    auto buffer = noise (2, 512);
+    processor.prepareToPlay (48000.0, 64);
+    auto buffer = noise (2, 2000);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
 
@@ -215,4 +215,7 @@ TEST_F (ProcessorFixture, processBlockAllocatesNothing)
     }
     processor.reset();
     EXPECT_EQ (allocations.count(), 0u);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
 }
