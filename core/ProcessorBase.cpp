@@ -72,6 +72,26 @@ const juce::String ProcessorBase::getProgramName (int index)
     return table[(size_t) index].name;
 }
 
+void ProcessorBase::fixUpChannels (juce::AudioBuffer<float>& buffer) const
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto ins = getTotalNumInputChannels();
+    const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    if (ins == 1 && outs >= 2)
+    {
+        if (numSamples > 0)
+            buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+        for (int c = 2; c < outs; ++c)
+            buffer.clear (c, 0, numSamples);
+    }
+    else
+    {
+        for (int c = ins; c < outs; ++c)
+            buffer.clear (c, 0, numSamples);
+    }
+}
+
 void ProcessorBase::initialisePresets (juce::String productName,
                                        std::vector<presets::FactoryPreset> factoryPresets,
                                        presets::Hooks hooks,

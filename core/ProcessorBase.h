@@ -60,6 +60,10 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 protected:
+    /** The channel fix-up every processBlock starts with: a mono input is copied to the second
+        channel, and output channels beyond the inputs are cleared. */
+    void fixUpChannels (juce::AudioBuffer<float>& buffer) const;
+
     void initialisePresets (juce::String productName,
                             std::vector<presets::FactoryPreset> factoryPresets,
                             presets::Hooks hooks,

@@ -95,22 +95,7 @@ double LumarchProcessor::readHostTempo() const
 void LumarchProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto numSamples = buffer.getNumSamples();
-    const auto ins = getTotalNumInputChannels();
-    const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-
-    if (ins == 1 && outs >= 2)
-    {
-        if (numSamples > 0)
-            buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
-        for (int c = 2; c < outs; ++c)
-            buffer.clear (c, 0, numSamples);
-    }
-    else
-    {
-        for (int c = ins; c < outs; ++c)
-            buffer.clear (c, 0, numSamples);
-    }
+    fixUpChannels (buffer);
 
     const auto bpm = readHostTempo();
     engine.setParameters (snapshotParameters (bpm));
