@@ -44,15 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
 {
     auto& world = FuzzWorld::instance();
 
-    const auto text = juce::String::createStringFromData (bytes, (int) size);
+    const auto file = world.folder.getChildFile ("input.cvpreset");
+    file.replaceWithData (bytes, size);
+
+    // The text exactly as the reader gets it; whatever the strict scanner accepts must parse.
+    juce::String text;
+    orl::presets::readTextFileLimited (file, orl::presets::maxPresetFileBytes, text);
     const auto scanned = orl::presets::StrictXmlScanner::scan (text, orl::presets::maxXmlElementDepth);
     juce::String parseError;
     const auto xml = orl::presets::parseXmlText (text, parseError);
     if (scanned.error.isEmpty() && scanned.hasElement && xml == nullptr)
         std::abort();
-
-    const auto file = world.folder.getChildFile ("input.cvpreset");
-    file.replaceWithData (bytes, size);
 
     orl::presets::PresetData data;
     juce::String error;
