@@ -167,7 +167,7 @@ void ReverbTank::clear() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        lowCut[ch].z1 = lowCut[ch].z2 = 0.0f;
+        lowCut[ch].clear();
         tone[ch].state = 0.0f;
         earlyLines[ch].clear();
         earlyTone[ch].state = 0.0f;
@@ -240,8 +240,8 @@ void ReverbTank::updateCoefficients (float decay, float darkness, float diffusio
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        flushTiny (lowCut[ch].z1);
-        flushTiny (lowCut[ch].z2);
+        flushTiny (lowCut[ch].s1);
+        flushTiny (lowCut[ch].s2);
         flushTiny (tone[ch].state);
         flushTiny (earlyTone[ch].state);
     }

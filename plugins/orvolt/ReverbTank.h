@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AllpassDelay.h"
-#include "Biquad.h"
+#include "core/dsp/Biquad.h"
 #include "ModeVoicing.h"
 #include "OnePole.h"
 #include "TankState.h"
@@ -61,7 +61,7 @@ public:
     int mode = 1;
     const ModeVoicing* voicing = &hallVoicing;
 
-    Biquad lowCut[2];
+    orl::dsp::Biquad lowCut[2];
     OnePole tone[2];
     orl::dsp::DelayLine earlyLines[2];
     float earlyDelay[2][16] {};

@@ -1,6 +1,6 @@
 #include "AutoGainTable.h"
 
-#include "Biquad.h"
+#include "core/dsp/Biquad.h"
 #include "Shapers.h"
 
 #include <algorithm>
@@ -81,7 +81,7 @@ struct PinkFilter
 /** Clamps to 0..1; NaN reads as 0 so the index arithmetic stays defined. */
 float unitClamp (float x) noexcept { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
-float onePole (double hz, double rate) { return 1.0f - (float) std::exp (-Biquad::twoPi * hz / rate); }
+float onePole (double hz, double rate) { return 1.0f - (float) std::exp (-orl::dsp::Biquad::twoPi * hz / rate); }
 
 /** The pink test signal at a level of 0.125 RMS over its measured part; returns Ein. */
 double makeTestSignal (std::vector<float>& signal)
@@ -109,7 +109,7 @@ std::array<double, textureSteps> measureRow (const std::vector<float>& highPasse
 {
     std::array<ShaperTexture, textureSteps> shape;
     std::array<float, textureSteps> gritSplit, low {}, envelope {}, dc {};
-    std::array<Biquad, textureSteps> toneLowPass;
+    std::array<orl::dsp::Biquad, textureSteps> toneLowPass;
     std::array<double, textureSteps> energy {};
     for (int k = 0; k < textureSteps; ++k)
     {
@@ -156,7 +156,7 @@ AutoGainTable buildAutoGainTable()
 
     // The input high-pass at body 0.5 starts from rest in every pass, so its output is the
     // same for all of them.
-    Biquad highPass;
+    orl::dsp::Biquad highPass;
     highPass.designHighPass (150.0 * std::pow (4.0, -0.5), measureRate, 1.4142);
     for (auto& x : signal)
         x = highPass.process (x);

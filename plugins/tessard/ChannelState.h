@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Biquad.h"
+#include "core/dsp/Biquad.h"
 
 namespace tessard
 {
@@ -8,9 +8,9 @@ namespace tessard
     the three shaper states inside the oversampler. */
 struct ChannelState
 {
-    Biquad inputHighPass;
-    Biquad bodyPeak;
-    Biquad toneLowPass;
+    orl::dsp::Biquad inputHighPass;
+    orl::dsp::Biquad bodyPeak;
+    orl::dsp::Biquad toneLowPass;
     float dcState = 0.0f;
     float gritLow = 0.0f;
     float brokenLow = 0.0f;

@@ -17,7 +17,7 @@ float oneMinusExp (double x) noexcept { return 1.0f - (float) std::exp (x); }
 
 float unitClamp (float x) noexcept { return juce::jlimit (0.0f, 1.0f, x); }
 
-void copyCoefficients (Biquad& target, const Biquad& source) noexcept
+void copyCoefficients (orl::dsp::Biquad& target, const orl::dsp::Biquad& source) noexcept
 {
     target.b0 = source.b0;
     target.b1 = source.b1;
@@ -232,7 +232,7 @@ void SaturationEngine::updateCoefficients() noexcept
     cutoff = cutoff < 200.0 ? 200.0 : std::min (cutoff, 0.45 * sampleRate);
 
     const auto b = (double) key.body;
-    Biquad highPass, peak, lowPass;
+    orl::dsp::Biquad highPass, peak, lowPass;
     highPass.designHighPass (150.0 * std::pow (4.0, -b), sampleRate, 2.0 * 0.7071);
     peak.designPeak (200.0, sampleRate, 1.4, std::pow (10.0, (b - 0.5) * 9.0 / 40.0));
     lowPass.designLowPass (cutoff, sampleRate, 1.2);
@@ -245,9 +245,9 @@ void SaturationEngine::updateCoefficients() noexcept
     }
 
     const auto t = key.texture;
-    gritSplit = oneMinusExp (-Biquad::twoPi * (double) (700.0f * t + 90.0f) / osRate);
-    brokenSplit = oneMinusExp (-Biquad::twoPi * 220.0 / osRate);
-    brokenEnvelopeCoefficient = oneMinusExp (-Biquad::twoPi * 40.0 / osRate);
+    gritSplit = oneMinusExp (-orl::dsp::Biquad::twoPi * (double) (700.0f * t + 90.0f) / osRate);
+    brokenSplit = oneMinusExp (-orl::dsp::Biquad::twoPi * 220.0 / osRate);
+    brokenEnvelopeCoefficient = oneMinusExp (-orl::dsp::Biquad::twoPi * 40.0 / osRate);
 }
 
 void SaturationEngine::processChunk (float* const* channelData, int channelCount, int numSamples) noexcept

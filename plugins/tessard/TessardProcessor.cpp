@@ -86,20 +86,7 @@ void TessardProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     juce::ScopedNoDenormals noDenormals;
     const auto n = buffer.getNumSamples();
     const auto bufferChannels = buffer.getNumChannels();
-    const auto numIn = getTotalNumInputChannels();
-    const auto numOut = juce::jmin (getTotalNumOutputChannels(), bufferChannels);
-
-    if (numIn == 1 && numOut >= 2)
-    {
-        buffer.copyFrom (1, 0, buffer, 0, 0, n);
-        for (int c = 2; c < numOut; ++c)
-            buffer.clear (c, 0, n);
-    }
-    else
-    {
-        for (int c = numIn; c < numOut; ++c)
-            buffer.clear (c, 0, n);
-    }
+    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
 

@@ -1,5 +1,5 @@
 #include "AllpassDelay.h"
-#include "Biquad.h"
+#include "core/dsp/Biquad.h"
 #include "ReverbTank.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST (AllpassDelay, PassesEnergyUnchanged)
 
 TEST (Biquad, TransposedDirectFormTwo)
 {
-    Biquad f { 0.3f, -0.2f, 0.1f, -0.5f, 0.25f };
+    orl::dsp::Biquad f { 0.3f, -0.2f, 0.1f, -0.5f, 0.25f };
     // Reference: direct form I of the same coefficients.
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (int n = 0; n < 64; ++n)

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-namespace tessard
+namespace orl::dsp
 {
-/** One second-order section in transposed direct form II. The designs are RBJ cookbook
-    filters, worked out in double precision and stored as float; they leave the state alone. */
+/** One second-order section in transposed direct form II, a0 normalised to 1; it passes its
+    input until designed. The designs are RBJ cookbook filters, worked out in double precision and
+    stored as float; they leave the state alone. */
 struct Biquad
 {
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
@@ -64,4 +65,4 @@ struct Biquad
 
     static constexpr double twoPi = 6.283185307179586;
 };
-} // namespace tessard
+} // namespace orl::dsp
