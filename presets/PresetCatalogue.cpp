@@ -207,8 +207,12 @@ void PresetManager::loadFavourites()
 
     // Parsed from text with the bounded reader: no DOCTYPE can make it open another file,
     // and no crafted file can stall it.
-    juce::String ignored;
-    const auto root = parseXmlText (file.loadFileAsString(), ignored);
+    // The read is bounded too, so a favourites file that is really a device or a huge file is
+    // treated as damaged instead of read without end.
+    juce::String text, ignored;
+    if (! readTextFileLimited (file, maxPresetFileBytes, text))
+        return;
+    const auto root = parseXmlText (text, ignored);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Favourites"))
         return;
 
