@@ -22,4 +22,20 @@ inline benchmark::Counter perFrame (int framesPerIteration)
     return benchmark::Counter ((double) framesPerIteration,
                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+/** Times one engine on the same block of noise over and over: the parameters handed over once a
+    block, as the processors do, and `process` called with the buffer. */
+template <typename Engine, typename Settings>
+void runBlocks (benchmark::State& state, Engine& engine, const Settings& settings, int blockSize)
+{
+    auto source = noiseBuffer (blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (source, true);
+        engine.setParameters (settings);
+        engine.process (buffer);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    state.counters["s/frame"] = perFrame (blockSize);
+}
 } // namespace corvane::bench

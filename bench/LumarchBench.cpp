@@ -20,17 +20,7 @@ void lumarchDelay (benchmark::State& state)
     lumarch::DelayEngine engine;
     engine.setParameters (settings);
     engine.prepare (48000.0);
-    auto source = corvane::bench::noiseBuffer (blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (source, true);
-        engine.setParameters (settings);
-        engine.process (buffer);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["s/frame"] = corvane::bench::perFrame (blockSize);
+    corvane::bench::runBlocks (state, engine, settings, blockSize);
 }
 } // namespace
 

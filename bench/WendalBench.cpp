@@ -10,17 +10,7 @@ void wendalChorus (benchmark::State& state)
     wendal::ParameterSnapshot settings { 0.8f, 0.6f, 0.5f, 1.0f, false };
     engine.setParameters (settings);
     engine.prepare (48000.0, 2);
-    auto source = corvane::bench::noiseBuffer (blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (source, true);
-        engine.setParameters (settings);
-        engine.process (buffer);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["s/frame"] = corvane::bench::perFrame (blockSize);
+    corvane::bench::runBlocks (state, engine, settings, blockSize);
 }
 } // namespace
 
