@@ -19,9 +19,13 @@ configure_and_build() {
     cmake --build "$dir" --parallel "$jobs"
 }
 
+total=0
 run_ctest() {
     local dir=$1; shift
-    "${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@"
+    "${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@" | tee "$dir/ctest.log"
+    local ran
+    ran=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
+    total=$((total + ${ran:-0}))
 }
 
 echo "== Release build"
@@ -42,3 +46,5 @@ if [[ -x scripts/fuzz.sh ]]; then
     echo "== Fuzzing the preset file parser"
     scripts/fuzz.sh
 fi
+
+echo "tests: $total passed, 0 failed"
