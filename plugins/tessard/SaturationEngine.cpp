@@ -301,34 +301,39 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
     float heldDrive = std::numeric_limits<float>::quiet_NaN();
     float driveGains[3] {};
 
+    // The recurrences run in locals: the compiler cannot tell that the stores to the chunk rows
+    // leave the members alone, and would otherwise reload them every sample.
+    auto slow = slowEnvelope, fast = fastEnvelope, g = gate;
+    auto highPass0 = channels[0].inputHighPass, highPass1 = channels[1].inputHighPass;
+    auto write = dryWrite;
     for (int i = 0; i < n; ++i)
     {
         const auto x0 = in0[i];
         const auto x1 = in1[i];
 
-        dryDelay[0][(size_t) dryWrite] = x0;
-        dryDelay[1][(size_t) dryWrite] = x1;
-        const auto r = (size_t) ((dryWrite - dryLatency) & dryMask);
+        dryDelay[0][(size_t) write] = x0;
+        dryDelay[1][(size_t) write] = x1;
+        const auto r = (size_t) ((write - dryLatency) & dryMask);
         dry[0][i] = dryDelay[0][r];
         dry[1][i] = dryDelay[1][r];
-        dryWrite = (dryWrite + 1) & dryMask;
+        write = (write + 1) & dryMask;
 
-        const auto h0 = channels[0].inputHighPass.process (x0);
-        const auto h1 = channels[1].inputHighPass.process (x1);
+        const auto h0 = highPass0.process (x0);
+        const auto h1 = highPass1.process (x1);
         wet[0][i] = h0;
         wet[1][i] = h1;
 
         const auto peak = std::max (std::abs (h0), std::abs (h1));
-        slowEnvelope += (peak - slowEnvelope) * (peak > slowEnvelope ? slowAttack : slowRelease);
-        fastEnvelope += (peak - fastEnvelope) * (peak > fastEnvelope ? fastAttack : fastRelease);
+        slow += (peak - slow) * (peak > slow ? slowAttack : slowRelease);
+        fast += (peak - fast) * (peak > fast ? fastAttack : fastRelease);
 
         const auto drive = driveRamp.getNextValue();
         const auto dynamicsGain = dynamicsExponent == 0.0f
                                     ? 1.0f
                                     : juce::jlimit (0.25f, 2.0f,
-                                                    std::pow (std::max (1.0e-4f, slowEnvelope) * 8.0f,
+                                                    std::pow (std::max (1.0e-4f, slow) * 8.0f,
                                                               dynamicsExponent));
-        const auto crest = juce::jlimit (1.0f, 3.0f, fastEnvelope / (slowEnvelope + 1.0e-5f));
+        const auto crest = juce::jlimit (1.0f, 3.0f, fast / (slow + 1.0e-5f));
 
         if (! (drive == heldDrive))
         {
@@ -341,7 +346,14 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         {
             const auto w = modeWeightRamps[m].getNextValue();
             modeWeights[m][i] = w;
-            shaperGains[m][i] = w > 0.0f ? driveGains[m] * dynamicsGain * std::pow (crest, crestExponent[m]) : 0.0f;
+            auto gain = 0.0f;
+            if (w > 0.0f)
+            {
+                // pow (1, y) and pow (x, 0) are exactly 1: a clamped crest or a zero exponent needs no pow.
+                const auto e = crestExponent[m];
+                gain = driveGains[m] * dynamicsGain * (crest == 1.0f || e == 0.0f ? 1.0f : std::pow (crest, e));
+            }
+            shaperGains[m][i] = gain;
         }
 
         const auto lfo1 = lfos[0].next();
@@ -352,11 +364,11 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         auto gateTarget = 1.0f;
         if (starve)
         {
-            const auto v = juce::jlimit (0.0f, 1.0f, slowEnvelope / ((t * 0.6f * lfo1 + 1.0f) * chokeLevel) - 0.5f);
+            const auto v = juce::jlimit (0.0f, 1.0f, slow / ((t * 0.6f * lfo1 + 1.0f) * chokeLevel) - 0.5f);
             gateTarget = (3.0f - 2.0f * v) * (v * v);
         }
-        gate += (gateTarget - gate) * gateSmoothing;
-        controls[3][i] = gate;
+        g += (gateTarget - g) * gateSmoothing;
+        controls[3][i] = g;
 
         controls[4][i] = mixRamp.getNextValue();
         controls[5][i] = outputRamp.getNextValue();
@@ -364,16 +376,57 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         controls[7][i] = autoGainRamp.getNextValue();
     }
 
+    slowEnvelope = slow;
+    fastEnvelope = fast;
+    gate = g;
+    channels[0].inputHighPass = highPass0;
+    channels[1].inputHighPass = highPass1;
+    dryWrite = write;
+
     float* wetChannels[2] = { wet[0], wet[1] };
     juce::dsp::AudioBlock<float> block (wetChannels, 2, (size_t) n);
     auto* oversampler = oversamplers[(size_t) activeOversampling].get();
     const auto shift = oversampler != nullptr ? activeOversampling : 0;
-    auto shaped = oversampler != nullptr ? oversampler->processSamplesUp (block) : block;
+    auto upBlock = oversampler != nullptr ? oversampler->processSamplesUp (block) : block;
     const auto upCount = n << shift;
 
-    for (int c = 0; c < 2; ++c)
+    // Outside the mode crossfades every mode is either on or off for the whole chunk, and the
+    // shapers run as separate passes with no per-sample tests of the weights.
+    bool active[3];
+    auto steady = true;
+    for (int m = 0; m < 3; ++m)
     {
-        auto* s = shaped.getChannelPointer ((size_t) c);
+        auto on = 0;
+        for (int i = 0; i < n; ++i)
+            on += modeWeights[m][i] > 0.0f ? 1 : 0;
+        active[m] = on == n;
+        steady = steady && (on == 0 || on == n);
+    }
+
+    if (steady && active[2])
+    {
+        const auto foldBase = (t + t + 1.0f) * 1.5708f;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto lfo1 = controls[0][i];
+            const auto k = t * 0.85f * controls[2][i];
+            brokenTerms[0][i] = (1.0f - t * 0.25f * lfo1) * foldBase;
+            brokenTerms[1][i] = -((1.0f - t * 0.4f * controls[1][i]) * 0.85f);
+            brokenTerms[2][i] = (1.0f - t * 0.5f * lfo1) * 0.55f;
+            brokenTerms[3][i] = 1.0f - k;
+            brokenTerms[4][i] = 1.0f - k * 0.35f;
+        }
+    }
+
+    if (steady)
+    {
+        float* up[2] = { upBlock.getChannelPointer (0), upBlock.getChannelPointer (1) };
+        shapeSteady (up, active, shape, n, shift);
+    }
+
+    for (int c = 0; c < 2 && ! steady; ++c)
+    {
+        auto* s = upBlock.getChannelPointer ((size_t) c);
         auto& ch = channels[c];
         for (int j = 0; j < upCount; ++j)
         {
@@ -397,6 +450,9 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         oversampler->processSamplesDown (block);
 
     auto nonFinite = false;
+    float dcState[2] = { channels[0].dcState, channels[1].dcState };
+    orl::dsp::Biquad body[2] = { channels[0].bodyPeak, channels[1].bodyPeak };
+    orl::dsp::Biquad tone[2] = { channels[0].toneLowPass, channels[1].toneLowPass };
     for (int i = 0; i < n; ++i)
     {
         const auto M = controls[4][i];
@@ -406,12 +462,11 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         // Both channels in one pass, so their filter chains overlap in the pipeline.
         for (int c = 0; c < 2; ++c)
         {
-            auto& ch = channels[c];
             auto x = wet[c][i];
             const auto d = dry[c][i];
-            ch.dcState += (x - ch.dcState) * dcCoefficient;
-            x = x - ch.dcState;
-            const auto y = ch.toneLowPass.process (ch.bodyPeak.process (x));
+            dcState[c] += (x - dcState[c]) * dcCoefficient;
+            x = x - dcState[c];
+            const auto y = tone[c].process (body[c].process (x));
             // Written so that W = 0 gives exactly d, and M = 0 exactly d * O.
             auto out = ((y * G * M + (1.0f - M) * d) * O - d) * W + d;
             if (! std::isfinite (out))
@@ -421,6 +476,12 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
             }
             wet[c][i] = out;
         }
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        channels[c].dcState = dcState[c];
+        channels[c].bodyPeak = body[c];
+        channels[c].toneLowPass = tone[c];
     }
 
     if (switchState != running)
@@ -440,6 +501,134 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
 
     if (nonFinite)
         clearState();
+}
+
+void SaturationEngine::shapeSteady (float* const* s, const bool* active, const ShaperTexture& shape, int n,
+                                    int shift) noexcept
+{
+    // Both channels go through each pass together: the one-pole recurrences are bound by their
+    // latency, and two independent chains fill each other's gaps.
+    const auto upCount = n << shift;
+    auto* const s0 = s[0];
+    auto* const s1 = s[1];
+    auto* const sum0 = shaped[0];
+    auto* const sum1 = shaped[1];
+    // The sum starts from +0, as in the crossfading loop, so a -0 from a shaper comes out as +0.
+    std::fill (sum0, sum0 + upCount, 0.0f);
+    std::fill (sum1, sum1 + upCount, 0.0f);
+
+    if (active[0])
+        for (int j = 0; j < upCount; ++j)
+        {
+            const auto idx = j >> shift;
+            const auto g = shaperGains[0][idx];
+            const auto w = modeWeights[0][idx];
+            sum0[j] += warmShaper (s0[j] * g, shape) * w;
+            sum1[j] += warmShaper (s1[j] * g, shape) * w;
+        }
+
+    if (active[1])
+    {
+        // The one-pole split is the only recurrence; the limiter's two pows then run free of it.
+        auto low0 = channels[0].gritLow;
+        auto low1 = channels[1].gritLow;
+        for (int j = 0; j < upCount; ++j)
+        {
+            const auto g = shaperGains[1][j >> shift];
+            auto u0 = s0[j] * g;
+            auto u1 = s1[j] * g;
+            u0 = u0 >= 0.0f ? u0 / (u0 + 1.0f) : u0 / (1.0f - 0.7f * u0);
+            u1 = u1 >= 0.0f ? u1 / (u1 + 1.0f) : u1 / (1.0f - 0.7f * u1);
+            low0 += (u0 - low0) * gritSplit;
+            low1 += (u1 - low1) * gritSplit;
+            shaperHigh[0][j] = (u0 - low0) * 3.0f;
+            shaperHigh[1][j] = (u1 - low1) * 3.0f;
+            shaperLow[0][j] = low0;
+            shaperLow[1][j] = low1;
+        }
+        channels[0].gritLow = low0;
+        channels[1].gritLow = low1;
+
+        // Below this size |h|^p is at most 2^-25, so |h|^p + 1 rounds to exactly 1 and the limiter
+        // divides by pow (1, 1/p) = 1: h passes unchanged. The margin covers powf's error of under 1 ulp.
+        const auto passLimit = 0.99f * (float) std::exp2 (-25.0 / (double) shape.gritExponent);
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < upCount; ++j)
+            {
+                const auto h = shaperHigh[c][j];
+                const auto limited = std::abs (h) < passLimit
+                                       ? h
+                                       : h / std::pow (std::pow (std::abs (h), shape.gritExponent) + 1.0f,
+                                                       shape.gritInverseExponent);
+                const auto y = limited + shaperLow[c][j] * 0.45f;
+                shaped[c][j] += y * modeWeights[1][j >> shift];
+            }
+    }
+
+    if (active[2])
+    {
+        // Three passes: the split recurrence, the tanh/sin work that depends on no earlier
+        // sample, then the envelope recurrence.
+        const auto t = shape.texture;
+        const auto highGain = t * 1.5f + 1.0f;
+        auto low0 = channels[0].brokenLow;
+        auto low1 = channels[1].brokenLow;
+        for (int j = 0; j < upCount; ++j)
+        {
+            const auto idx = j >> shift;
+            const auto g = shaperGains[2][idx];
+            const auto A = brokenTerms[0][idx];
+            const auto u0 = s0[j] * g;
+            const auto u1 = s1[j] * g;
+            low0 += (u0 - low0) * brokenSplit;
+            low1 += (u1 - low1) * brokenSplit;
+            shaperLow[0][j] = low0;
+            shaperLow[1][j] = low1;
+            shaperHigh[0][j] = (u0 - low0) * highGain / A;
+            shaperHigh[1][j] = (u1 - low1) * highGain / A;
+        }
+        channels[0].brokenLow = low0;
+        channels[1].brokenLow = low1;
+
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < upCount; ++j)
+            {
+                const auto idx = j >> shift;
+                const auto fold = (std::sin (roundedTanh (shaperHigh[c][j]) * brokenTerms[0][idx] + shape.brokenPhase)
+                                   - shape.brokenPhaseSine)
+                                * 1.3f;
+                const auto lowClip = brokenTerms[1][idx];
+                brokenClipped[c][j] = lowClip > fold ? lowClip : std::min (brokenTerms[2][idx], fold);
+                shaperLow[c][j] = roundedTanh (shaperLow[c][j]) * 0.8f;
+            }
+
+        const auto envelopeDepth = t * 0.35f + 0.25f;
+        auto envelope0 = channels[0].brokenEnvelope;
+        auto envelope1 = channels[1].brokenEnvelope;
+        for (int j = 0; j < upCount; ++j)
+        {
+            const auto idx = j >> shift;
+            const auto keep = brokenTerms[3][idx];
+            const auto lowGain = brokenTerms[4][idx];
+            const auto gate = controls[3][idx];
+            const auto w = modeWeights[2][idx];
+            const auto clipped0 = brokenClipped[0][j];
+            const auto clipped1 = brokenClipped[1][j];
+            const auto a0 = std::abs (clipped0);
+            const auto a1 = std::abs (clipped1);
+            envelope0 += (a0 - envelope0) * brokenEnvelopeCoefficient;
+            envelope1 += (a1 - envelope1) * brokenEnvelopeCoefficient;
+            const auto y0 = (envelopeDepth * (a0 - envelope0) + clipped0) * keep + lowGain * shaperLow[0][j];
+            const auto y1 = (envelopeDepth * (a1 - envelope1) + clipped1) * keep + lowGain * shaperLow[1][j];
+            sum0[j] += y0 * gate * w;
+            sum1[j] += y1 * gate * w;
+        }
+        channels[0].brokenEnvelope = envelope0;
+        channels[1].brokenEnvelope = envelope1;
+    }
+
+    std::memcpy (s0, sum0, sizeof (float) * (size_t) upCount);
+    std::memcpy (s1, sum1, sizeof (float) * (size_t) upCount);
 }
 
 void SaturationEngine::advanceSwitch (int n) noexcept

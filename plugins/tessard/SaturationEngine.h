@@ -2,6 +2,7 @@
 
 #include "ChannelState.h"
 #include "ParameterSnapshot.h"
+#include "Shapers.h"
 #include "WanderLfo.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -70,6 +71,7 @@ private:
 
     float combinedAutoGain (float texture) const noexcept;
     void processOneChunk (float* const* channelData, int channelCount, int n) noexcept;
+    void shapeSteady (float* const* s, const bool* active, const ShaperTexture& shape, int n, int shift) noexcept;
     void advanceSwitch (int n) noexcept;
 
     double sampleRate = 48000.0;
@@ -88,6 +90,15 @@ private:
     alignas (32) float shaperGains[3][maxChunk] {};
     // Rows: lfo 1, lfo 2, lfo 3, gate, mix, output, wet, auto gain.
     alignas (32) float controls[8][maxChunk] {};
+    // Broken's terms that change only once a host sample, shared by both channels and every
+    // oversampled sample: fold range, low clip, high clip, 1 - k, and the lows' gain 1 - 0.35k.
+    alignas (32) float brokenTerms[5][maxChunk] {};
+    // Scratch for the shaper passes at the oversampled rate.
+    static constexpr int maxUpChunk = maxChunk * 4;
+    alignas (32) float shaped[2][maxUpChunk] {};
+    alignas (32) float shaperLow[2][maxUpChunk] {};
+    alignas (32) float shaperHigh[2][maxUpChunk] {};
+    alignas (32) float brokenClipped[2][maxUpChunk] {};
 
     float slowEnvelope = 0.0f;
     float fastEnvelope = 0.0f;

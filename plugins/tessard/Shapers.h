@@ -18,6 +18,10 @@ inline float roundedTanh (float x) noexcept
         const auto d2 = d * d;
         return (float) (d - d * d2 * (1.0 / 3.0 - d2 * (2.0 / 15.0)));
     }
+    // From here on 2 / (e^2a + 1) < 2^-25, under half a float step below 1, so the result rounds
+    // to exactly +-1 and the exp and the division can be skipped.
+    if (a > 9.1)
+        return (float) std::copysign (1.0, d);
     return (float) std::copysign (1.0 - 2.0 / (std::exp (2.0 * a) + 1.0), d);
 }
 
