@@ -6,7 +6,9 @@ set(CORVANE_JUCE_SETTINGS
     JUCE_USE_CURL=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_STANDALONE_APPLICATION=0
+    # Spelled as juce_add_plugin spells it, so the modules' own definition is not a redefinition;
+    # outside a plug-in target JucePlugin_Build_Standalone is undefined and reads as 0.
+    JUCE_STANDALONE_APPLICATION=JucePlugin_Build_Standalone
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_REPORT_APP_USAGE=0
     JUCE_USE_FLAC=0
