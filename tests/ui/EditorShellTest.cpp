@@ -217,6 +217,9 @@ TEST (EditorShell, RepaintsReuseTheBackdropUntilTheScaleChanges)
 
     const auto large = snapshot (editor, 2.0f);
     writeSnapshot (large, "shell_Lumarch_x2");
+    writeSnapshot (large.getClippedImage ({ 0, 0, 900, 170 }), "shell_Lumarch_x2_header_left");
+    writeSnapshot (large.getClippedImage ({ 0, 940, 1536, 84 }), "shell_Lumarch_x2_footer");
+    writeSnapshot (large.getClippedImage ({ 0, 500, 500, 524 }), "shell_Lumarch_x2_sprig");
     EXPECT_EQ (large.getWidth(), 1536);
     EXPECT_EQ (editor.getBackground().getRenderCount(), 2);
     EXPECT_EQ (editor.getBackground().getCachedImage().getWidth(), 1536);
