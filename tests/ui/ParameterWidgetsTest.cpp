@@ -110,6 +110,7 @@ TEST_F (ParameterWidgets, KnobWithoutParameterDrawsDisabledWithItsCaption)
     EXPECT_FALSE (missing.isBound());
     EXPECT_FALSE (missing.isEnabled());
     EXPECT_EQ (missing.getCaption(), "GHOST");
+    EXPECT_EQ (missing.getSlider().getTextFromValue (missing.getSlider().getValue()), "");
 
     // The caption's alpha is 219 enabled and 102 disabled: over transparency the same glyphs
     // leave alpha sums in that ratio.
