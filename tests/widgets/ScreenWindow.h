@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace corvane::test
 {
 /** Puts a component on the (Xvfb) desktop as a real window and drives it the way the X event
@@ -28,6 +30,9 @@ public:
 
     /** Runs the message loop, so asynchronous repaints and timers happen. */
     static void pump (int milliseconds);
+
+    /** Runs the message loop until `done` holds or the time is up; returns whether it held. */
+    static bool pumpUntil (const std::function<bool()>& done, int timeoutMilliseconds = 2000);
 
 private:
     void send (juce::Point<float> position, juce::ModifierKeys mods);

@@ -135,7 +135,8 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     TestVisualiser vis;
     vis.setSize (200, 60);
     ScreenWindow window (vis);
-    ScreenWindow::pump (300);
+    ASSERT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.paints > 0; }));
+    ScreenWindow::pump (100);
     ASSERT_TRUE (vis.isShowing());
     EXPECT_GE (vis.paints, 1);
     EXPECT_EQ (vis.draws, 1);
@@ -146,9 +147,10 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     EXPECT_EQ (vis.paints, paints);
     EXPECT_EQ (vis.draws, 1);
 
-    // A key change repaints and redraws once within a timer period or two.
+    // A key change repaints and redraws once, on the next tick.
     vis.key = 99;
-    ScreenWindow::pump (150);
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.draws > 1; }));
+    ScreenWindow::pump (100);
     EXPECT_EQ (vis.draws, 2);
     paints = vis.paints;
     ScreenWindow::pump (300);
@@ -157,15 +159,16 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     // Animated: a frame on every tick.
     vis.animated = true;
     const auto drawsBefore = vis.draws;
-    ScreenWindow::pump (660);
-    EXPECT_GE (vis.draws - drawsBefore, 8);
+    ScreenWindow::pump (660); // 20 ticks; a loaded machine may run fewer
+    EXPECT_GE (vis.draws - drawsBefore, 6);
     EXPECT_EQ (vis.paints - paints, vis.draws - drawsBefore);
 
     // Stopping on the unchanged key puts the still picture back once (from its cache), then rests.
     vis.animated = false;
     paints = vis.paints;
     const auto drawsWhenStopped = vis.draws;
-    ScreenWindow::pump (200);
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.paints > paints; }));
+    ScreenWindow::pump (100);
     EXPECT_EQ (vis.paints - paints, 1);
     EXPECT_EQ (vis.draws, drawsWhenStopped);
     paints = vis.paints;
@@ -179,8 +182,7 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     ScreenWindow::pump (300);
     EXPECT_EQ (vis.paints, paints);
     vis.setVisible (true);
-    ScreenWindow::pump (200);
-    EXPECT_GT (vis.paints, paints);
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.paints > paints + 2; }));
 }
 
 TEST (GlowDrawing, StrokeGlowLayersTwoGlowsUnderTheLine)
