@@ -86,6 +86,8 @@ TEST_F (PresetBrowserLayoutTest, SnapshotsClosedOpenOnEveryTabAndEveryDialog)
     saveUser ("Night Drive", "Leads");
     manager().setFavourite ("factory:Preset 3", true);
     ASSERT_TRUE (manager().load ("factory:Preset 4").succeeded());
+    pump (150); // the bar's timer
+    EXPECT_EQ (bar().getShownName(), "Preset 4");
     snapshot ("preset-editor-closed");
 
     openBrowser();
@@ -123,6 +125,12 @@ TEST_F (PresetBrowserLayoutTest, SnapshotsClosedOpenOnEveryTabAndEveryDialog)
     ASSERT_EQ (browser().getDialogMode(), orl::corv::CorvanePresetBrowser::replaceExportDialog);
     snapshot ("preset-browser-dialog-replace-export", &browser());
     click (browser().getCancelButton());
+
+    // Wider than the editor: the preset rows have room for their category text.
+    browser().setSize (1000, 394);
+    snapshot ("preset-browser-wide", &browser());
+    EXPECT_GT (browser().getPresetList().getRowPosition (0, true).getWidth(), 300);
+    browser().setBounds (orl::corv::layout::browser);
 
     browser().setStatus ("Cannot write /somewhere/that/is/not/writable/at/all/Night Drive.cvpreset", true);
     snapshot ("preset-browser-status-error", &browser());
