@@ -193,10 +193,10 @@ void CorvanePresetBrowser::chooseFile (const PresetFileRequest& request, std::fu
     }
 
     chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFile, request.pattern, true);
-    const int flags = request.saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+    const int chooserFlags = request.saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                            | juce::FileBrowserComponent::warnAboutOverwriting
                                      : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    chooser->launchAsync (flags, [chosen = std::move (chosen)] (const juce::FileChooser& fc) { chosen (fc.getResult()); });
+    chooser->launchAsync (chooserFlags, [chosen = std::move (chosen)] (const juce::FileChooser& fc) { chosen (fc.getResult()); });
 }
 
 void CorvanePresetBrowser::doImport()

@@ -283,5 +283,18 @@ TEST_F (PresetBrowserActionsTest, ChooserAnsweringAfterTheEditorClosedDoesNothin
     EXPECT_FALSE (presetFolder().getChildFile ("Preset 2.cvpreset").exists());
     EXPECT_EQ (manager().filter ({}, {}, 2).size(), 0u);
 }
+TEST_F (PresetBrowserActionsTest, RealChooserOpensAndGoesWithTheEditor)
+{
+    start();
+    openBrowser();
+    const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+    click (browser().getImportButton());
+    pump (100);
+    EXPECT_GT (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+    editor.reset();
+    pump (50);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore - 1);
+    EXPECT_EQ (manager().filter ({}, {}, 2).size(), 0u);
+}
 } // namespace
 } // namespace corvane::test

@@ -6,9 +6,9 @@ namespace corvane::test
 void createWindowManagerAtoms();
 
 
-PresetTestEditor::PresetTestEditor (PresetProcessor& processor)
-    : orl::corv::CorvaneEditor (processor, "Tessard", "Saturation & Distortion", "1.0.0"),
-      ui (processor.presets())
+PresetTestEditor::PresetTestEditor (PresetProcessor& owner)
+    : orl::corv::CorvaneEditor (owner, "Tessard", "Saturation & Distortion", "1.0.0"),
+      ui (owner.presets())
 {
     addAndMakeVisible (ui.bar);
     addChildComponent (ui.browser);

@@ -20,7 +20,7 @@ namespace corvane::test
 class PresetTestEditor : public orl::corv::CorvaneEditor
 {
 public:
-    explicit PresetTestEditor (PresetProcessor& processor);
+    explicit PresetTestEditor (PresetProcessor& owner);
     ~PresetTestEditor() override;
 
     orl::corv::CorvanePresetUi ui;
