@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using namespace orl::corv;
@@ -340,10 +342,14 @@ TEST_F (ParameterWidgets, BypassButtonTogglesOnAReleaseInsideOnly)
     window.release ({ 160.0f + 61.0f, 62.0f });
     EXPECT_FALSE (bypass.isOn());
 
-    // Automation and preset loads update the pill without the mouse.
+    // Automation and preset loads update the pill without the mouse; from the audio thread the
+    // change arrives on the message thread a moment later.
     setReal ("bypass", 1.0f);
     EXPECT_TRUE (bypass.isOn());
     EXPECT_TRUE (unnamed.isOn());
+    std::thread audio ([this] { parameter ("bypass").setValueNotifyingHost (0.0f); });
+    audio.join();
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return ! bypass.isOn(); }));
 }
 
 TEST_F (ParameterWidgets, ToggleWithoutParameterIsDisabledAndInert)

@@ -182,6 +182,18 @@ TEST (FieldLook, StylesAFieldOnceWithTheSharedLook)
     EXPECT_EQ (image.getPixelAt (100, 13), palette::background.darker (0.2f));
     EXPECT_EQ (image.getPixelAt (100, 0), palette::outline);
 
+    // With the keyboard focus the frame turns to the accent colour.
+    {
+        Holder holder;
+        holder.addAndMakeVisible (field);
+        field.setTopLeftPosition (10, 10);
+        ScreenWindow window (holder);
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (ScreenWindow::pumpUntil ([&] { return field.hasKeyboardFocus (true); }));
+        EXPECT_EQ (corvane::test::render (field).getPixelAt (100, 0), palette::accent);
+        holder.removeChildComponent (&field);
+    }
+
     field.setLookAndFeel (nullptr);
     other.setLookAndFeel (nullptr);
 }
