@@ -18,7 +18,8 @@ OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
       diffusionKnob (p.apvts, "diffusion", {}),
       widthKnob (p.apvts, "width", {}),
       mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {})
+      outputKnob (p.apvts, "output", {}),
+      presetUi (*p.getPresetManager())
 {
     visualiser.state = &p.apvts;
 
@@ -27,6 +28,9 @@ OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
              &diffusionKnob, &widthKnob, &mixKnob, &outputKnob })
         addAndMakeVisible (*child);
 
+    addAndMakeVisible (presetUi.bar);
+    // Last and hidden, so the open browser lies above everything else.
+    addChildComponent (presetUi.browser);
 
     sendLookAndFeelChange();
     setSize (768, 512);
@@ -37,6 +41,8 @@ OrvoltEditor::~OrvoltEditor() = default;
 void OrvoltEditor::layoutBody()
 {
     modeSelector.setBounds (layout::modeSelector);
+    presetUi.bar.setBounds (layout::presetBar);
+    presetUi.browser.setBounds (layout::browser);
     bypassButton.setBounds (layout::bypass);
     visualiser.setBounds (layout::visualiser);
 

@@ -5,6 +5,7 @@
 #include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
+#include "ui/presets/CorvanePresetUi.h"
 
 namespace orvolt
 {
@@ -26,6 +27,7 @@ private:
     OrvoltVisualiser visualiser;
     orl::corv::CorvaneRotaryKnob sizeKnob, decayKnob, darknessKnob, predelayKnob, diffusionKnob, widthKnob, mixKnob,
         outputKnob;
+    orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvoltEditor)
 };

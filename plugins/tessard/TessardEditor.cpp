@@ -24,7 +24,8 @@ TessardEditor::TessardEditor (TessardProcessor& p)
       oversamplingCaption ("OVERSAMPLING", 11.5f, 0.32f),
       oversamplingSelector (p.apvts, "oversampling"),
       autoGainButton (p.apvts, "autogain", "Auto Gain"),
-      latencyCaption ({}, 9.5f, 0.24f)
+      latencyCaption ({}, 9.5f, 0.24f),
+      presetUi (*p.getPresetManager())
 {
     latencyCaption.colour = orl::corv::palette::textDim;
     latencyCaption.repaint();
@@ -37,6 +38,9 @@ TessardEditor::TessardEditor (TessardProcessor& p)
 
     timerCallback();
 
+    addAndMakeVisible (presetUi.bar);
+    // Last and hidden, so the open browser lies above everything else.
+    addChildComponent (presetUi.browser);
 
     sendLookAndFeelChange();
     setSize (768, 512);
@@ -68,6 +72,8 @@ void TessardEditor::timerCallback()
 void TessardEditor::layoutBody()
 {
     modeSelector.setBounds (layout::modeSelector);
+    presetUi.bar.setBounds (layout::presetBar);
+    presetUi.browser.setBounds (layout::browser);
     bypassButton.setBounds (layout::bypass);
     visualiser.setBounds (layout::visualiser);
 

@@ -7,6 +7,7 @@
 #include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/CorvaneToggleButton.h"
+#include "ui/presets/CorvanePresetUi.h"
 
 namespace tessard
 {
@@ -39,6 +40,7 @@ private:
     orl::corv::CorvaneModeSelector oversamplingSelector;
     orl::corv::CorvaneToggleButton autoGainButton;
     orl::corv::CorvaneCaption latencyCaption;
+    orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessardEditor)
 };

@@ -14,12 +14,17 @@ WendalEditor::WendalEditor (WendalProcessor& p)
       rateKnob (p.apvts, "rate", {}),
       depthKnob (p.apvts, "depth", {}),
       mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {})
+      outputKnob (p.apvts, "output", {}),
+      presetUi (*p.getPresetManager())
 {
     addAndMakeVisible (visualiser);
     addAndMakeVisible (bypassButton);
     for (auto* knob : { &rateKnob, &depthKnob, &mixKnob, &outputKnob })
         addAndMakeVisible (*knob);
+
+    addAndMakeVisible (presetUi.bar);
+    // Last and hidden, so the open browser lies above everything else.
+    addChildComponent (presetUi.browser);
 
     sendLookAndFeelChange();
     setSize (768, 512);
@@ -29,6 +34,8 @@ WendalEditor::~WendalEditor() = default;
 
 void WendalEditor::layoutBody()
 {
+    presetUi.bar.setBounds (layout::presetBar);
+    presetUi.browser.setBounds (layout::browser);
     bypassButton.setBounds (layout::bypass);
     // Taller than the shared strip: Wendal has only one row of knobs.
     visualiser.setBounds (0, 76, 768, 214);

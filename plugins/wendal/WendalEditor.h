@@ -4,6 +4,7 @@
 #include "ui/CorvaneEditor.h"
 #include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneRotaryKnob.h"
+#include "ui/presets/CorvanePresetUi.h"
 
 namespace wendal
 {
@@ -23,6 +24,7 @@ private:
     orl::corv::CorvaneBypassButton bypassButton;
     WendalVisualiser visualiser;
     orl::corv::CorvaneRotaryKnob rateKnob, depthKnob, mixKnob, outputKnob;
+    orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendalEditor)
 };

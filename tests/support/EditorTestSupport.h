@@ -33,12 +33,14 @@ Type* findDescendant (juce::Component& parent)
     return nullptr;
 }
 
-/** Renders the component headless at scale 1 and keeps the picture as a PNG in the test's build
-    folder, for looking at. */
+/** Renders the component headless at scale 1 and keeps the picture as a PNG in the build folder's
+    snapshots, for looking at. */
 inline juce::Image snapshot (juce::Component& component, const juce::String& fileName)
 {
     auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    auto file = juce::File (CORVANE_TEST_OUTPUT_DIR).getChildFile (fileName);
+    const juce::File folder (CORVANE_TEST_OUTPUT_DIR);
+    folder.createDirectory();
+    auto file = folder.getChildFile (fileName);
     file.deleteFile();
     if (juce::FileOutputStream out (file); out.openedOk())
         juce::PNGImageFormat().writeImageToStream (image, out);

@@ -30,17 +30,22 @@ inline int colourDistance (juce::Colour a, juce::Colour b)
                        std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()));
 }
 
-/** The most opaque pixel within a small square around a point, so a thin line's exact
-    rasterisation does not decide a test. */
+/** The brightest pixel (by its premultiplied channels) within a small square around a point,
+    so a thin line's exact rasterisation does not decide a test. */
 inline juce::Colour brightestNear (const juce::Image& image, float x, float y, int radius = 1)
 {
     juce::Colour best;
+    int bestWeight = -1;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
         {
             const auto c = image.getPixelAt (juce::roundToInt (x) + dx, juce::roundToInt (y) + dy);
-            if (c.getAlpha() > best.getAlpha())
+            const int weight = c.getAlpha() * (c.getRed() + c.getGreen() + c.getBlue() + 1);
+            if (weight > bestWeight)
+            {
                 best = c;
+                bestWeight = weight;
+            }
         }
     return best;
 }

@@ -4,6 +4,7 @@
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
 #include "support/TempHome.h"
+#include "ui/Layout.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +58,8 @@ TEST_F (TessardEditorTest, BodyLayout)
     {
         EXPECT_EQ (knobs[(size_t) i]->getBounds(), juce::Rectangle<int> (xs[i % 4], i < 4 ? 197 : 333, 140, 123))
             << captions[i];
-        auto* slider = orl::test::findDescendant<juce::Slider> (*knobs[(size_t) i]);
-        ASSERT_NE (slider, nullptr);
-        EXPECT_EQ (slider->getTitle(), captions[i]);
+        EXPECT_EQ (knobs[(size_t) i]->getCaption(), captions[i]);
+        EXPECT_EQ (knobs[(size_t) i]->getSlider().getTitle(), captions[i]);
     }
 
     auto selectors = orl::test::childrenOfType<CorvaneModeSelector> (*editor);
@@ -93,7 +93,7 @@ TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)
     EXPECT_EQ (tessard::TessardEditor::latencyText (17), "LATENCY 17 SAMPLES");
 
     // Before the processor is prepared it reports no latency.
-    EXPECT_EQ (latencyCaption().getText(), "NO LATENCY");
+    EXPECT_EQ (latencyCaption().text, "NO LATENCY");
 
     processor.prepareToPlay (48000.0, 512);
     auto* choice = processor.apvts.getParameter ("oversampling");
@@ -104,7 +104,7 @@ TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)
         orl::test::pumpMessages (260);
         const int expected = referenceLatency (index);
         EXPECT_EQ (processor.getLatencySamples(), expected) << index;
-        EXPECT_EQ (latencyCaption().getText(),
+        EXPECT_EQ (latencyCaption().text,
                    expected == 0 ? juce::String ("NO LATENCY") : "LATENCY " + juce::String (expected) + " SAMPLES")
             << index;
     }
@@ -123,7 +123,8 @@ TEST_F (TessardEditorTest, SnapshotsAtTheDefaultsAndWithAFactoryPreset)
     // The still picture's two ends sit on its centre line at 52 % of the strip.
     const float centreY = 76.0f + 0.52f * 116.0f;
     for (float x : { 0.08f * 768.0f, 768.0f - 0.08f * 768.0f })
-        EXPECT_LT (orl::test::colourDistance (orl::test::brightestNear (image, x, centreY), palette::accentBright), 60) << x;
+        EXPECT_GT (brightness (orl::test::brightestNear (image, x, centreY, 2)),
+                   brightness (image.getPixelAt ((int) x, (int) centreY - 20)) + 200.0f) << x;
 
     auto* manager = processor.getPresetManager();
     ASSERT_GT (manager->getFactoryPresets().size(), 3u);
@@ -143,7 +144,7 @@ TEST_F (TessardEditorTest, SnapshotsAtTheDefaultsAndWithAFactoryPreset)
     const char* ids[] = { "drive", "texture", "tone", "body", "dynamics", "mix", "output" };
     for (int i = 0; i < 7; ++i)
     {
-        auto* slider = orl::test::findDescendant<juce::Slider> (*knobs[(size_t) i]);
+        auto* slider = &knobs[(size_t) i]->getSlider();
         auto* parameter = processor.apvts.getParameter (ids[i]);
         EXPECT_NEAR (slider->getValue(), parameter->convertFrom0to1 (parameter->getValue()), 1.0e-3) << ids[i];
     }

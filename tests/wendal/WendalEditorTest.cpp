@@ -4,6 +4,8 @@
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
 #include "support/TempHome.h"
+#include "ui/CorvaneModeSelector.h"
+#include "ui/Layout.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +51,8 @@ TEST_F (WendalEditorTest, BodyLayoutAndCaptions)
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ (knobs[(size_t) i]->getBounds(), juce::Rectangle<int> (xs[i], 318, 140, 123)) << captions[i];
-        auto* slider = orl::test::findDescendant<juce::Slider> (*knobs[(size_t) i]);
-        ASSERT_NE (slider, nullptr);
-        EXPECT_EQ (slider->getTitle(), captions[i]);
+        EXPECT_EQ (knobs[(size_t) i]->getCaption(), captions[i]);
+        EXPECT_EQ (knobs[(size_t) i]->getSlider().getTitle(), captions[i]);
     }
 
     auto bypass = orl::test::childrenOfType<CorvaneBypassButton> (*editor);
@@ -114,8 +115,7 @@ TEST_F (WendalEditorTest, SnapshotWithAFactoryPreset)
     const char* ids[] = { "rate", "depth", "mix", "output" };
     for (int i = 0; i < 4; ++i)
     {
-        auto* slider = orl::test::findDescendant<juce::Slider> (*knobs[(size_t) i]);
-        ASSERT_NE (slider, nullptr);
+        auto* slider = &knobs[(size_t) i]->getSlider();
         auto* parameter = processor.apvts.getParameter (ids[i]);
         EXPECT_NEAR (slider->getValue(), parameter->convertFrom0to1 (parameter->getValue()), 1.0e-4) << ids[i];
     }
