@@ -3,6 +3,7 @@
 #include "OrvoltVisualiser.h"
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
+#include "support/IdleCost.h"
 #include "support/TempHome.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
@@ -12,6 +13,9 @@
 namespace
 {
 using namespace orl::corv;
+
+// Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
+[[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
 struct OrvoltEditorTest : ::testing::Test
 {
@@ -145,4 +149,16 @@ TEST_F (OrvoltEditorTest, SnapshotWithAFactoryPreset)
     auto selectors = orl::test::childrenOfType<CorvaneModeSelector> (*editor);
     ASSERT_EQ (selectors.size(), 1u);
     EXPECT_EQ (selectors[0]->getSelectedIndex(), (int) processor.apvts.getRawParameterValue ("mode")->load());
+}
+
+TEST_F (OrvoltEditorTest, OpenEditorWithAStillPictureCostsAlmostNothing)
+{
+    const auto cost = orl::test::idleCost (*editor, 3000);
+    if (cost.cpuShare < 0.0)
+        GTEST_SKIP() << "no display";
+    RecordProperty ("cpuShare", juce::String (cost.cpuShare, 4).toStdString());
+    std::printf ("open Orvolt editor: %.2f %% of a core, %d paints in 3 s\n", cost.cpuShare * 100.0, cost.paints);
+    // A still picture is copied from its cache only when something repaints, and nothing does.
+    EXPECT_EQ (cost.paints, 0);
+    EXPECT_LT (cost.cpuShare, 0.01);
 }

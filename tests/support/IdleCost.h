@@ -38,34 +38,58 @@ inline double processCpuSeconds()
            + 1.0e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-/** Shows the component in a window of its own, lets it settle, then measures the share of one
-    core that the process uses while nothing changes. Negative when there is no display. */
-inline double windowCpuShare (juce::Component& component, int milliseconds)
+/** What an open window costs while nothing changes: the share of one core the process uses
+    and the number of times the window painted. */
+struct IdleCost
 {
+    double cpuShare = -1.0; // negative when there is no display
+    int paints = 0;
+};
+
+/** Shows the component in a window of its own, lets it settle, then measures it for a while. */
+inline IdleCost measureWindow (juce::Component& component, int milliseconds)
+{
+    // The window's content: every paint of any part of the window passes through here.
+    struct Counter : juce::Component
+    {
+        int paints = 0;
+        void paintOverChildren (juce::Graphics&) override { ++paints; }
+    };
+
+    IdleCost cost;
     if (! prepareDesktop())
-        return -1.0;
-    component.setVisible (true);
-    component.addToDesktop (0);
+        return cost;
+
+    Counter window;
+    window.setSize (component.getWidth(), component.getHeight());
+    window.addAndMakeVisible (component);
+    window.addToDesktop (0);
+    window.setVisible (true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (600); // first paint and caches
 
+    window.paints = 0;
     const double wallStart = juce::Time::getMillisecondCounterHiRes();
     const double cpuStart = processCpuSeconds();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    const double share = (processCpuSeconds() - cpuStart) / ((juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001);
+    cost.cpuShare = (processCpuSeconds() - cpuStart) / ((juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001);
+    cost.paints = window.paints;
 
-    component.removeFromDesktop();
-    return share;
+    window.removeFromDesktop();
+    window.removeChildComponent (&component);
+    return cost;
 }
 
 /** What the component adds to an empty window of its size: the test's own message loop polls
     and costs a few per cent of a core by itself, which no host's loop does. */
-inline double idleCpuShare (juce::Component& component, int milliseconds)
+inline IdleCost idleCost (juce::Component& component, int milliseconds)
 {
     juce::Component blank;
     blank.setSize (component.getWidth(), component.getHeight());
-    const double base = windowCpuShare (blank, milliseconds);
-    if (base < 0.0)
+    const auto base = measureWindow (blank, milliseconds);
+    if (base.cpuShare < 0.0)
         return base;
-    return juce::jmax (0.0, windowCpuShare (component, milliseconds) - base);
+    auto cost = measureWindow (component, milliseconds);
+    cost.cpuShare = juce::jmax (0.0, cost.cpuShare - base.cpuShare);
+    return cost;
 }
 } // namespace orl::test

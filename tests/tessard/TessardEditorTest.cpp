@@ -3,6 +3,7 @@
 #include "TessardVisualiser.h"
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
+#include "support/IdleCost.h"
 #include "support/TempHome.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
@@ -12,6 +13,9 @@
 namespace
 {
 using namespace orl::corv;
+
+// Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
+[[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
 struct TessardEditorTest : ::testing::Test
 {
@@ -149,4 +153,16 @@ TEST_F (TessardEditorTest, SnapshotsAtTheDefaultsAndWithAFactoryPreset)
         EXPECT_NEAR (slider->getValue(), parameter->convertFrom0to1 (parameter->getValue()), 1.0e-3) << ids[i];
     }
     EXPECT_FALSE (orl::test::sameImages (image, loaded));
+}
+
+TEST_F (TessardEditorTest, OpenEditorWithAStillPictureCostsAlmostNothing)
+{
+    const auto cost = orl::test::idleCost (*editor, 3000);
+    if (cost.cpuShare < 0.0)
+        GTEST_SKIP() << "no display";
+    RecordProperty ("cpuShare", juce::String (cost.cpuShare, 4).toStdString());
+    std::printf ("open Tessard editor: %.2f %% of a core, %d paints in 3 s\n", cost.cpuShare * 100.0, cost.paints);
+    // A still picture is copied from its cache only when something repaints, and nothing does.
+    EXPECT_EQ (cost.paints, 0);
+    EXPECT_LT (cost.cpuShare, 0.01);
 }

@@ -3,6 +3,7 @@
 #include "WendalVisualiser.h"
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
+#include "support/IdleCost.h"
 #include "support/TempHome.h"
 #include "ui/CorvaneModeSelector.h"
 #include "ui/Layout.h"
@@ -13,6 +14,9 @@
 namespace
 {
 using namespace orl::corv;
+
+// Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
+[[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
 struct WendalEditorTest : ::testing::Test
 {
@@ -141,4 +145,16 @@ TEST_F (WendalEditorTest, BrowserOpensOverTheBody)
     EXPECT_EQ (open.getPixelAt (100, 40), closed.getPixelAt (100, 40));
     bars[0]->onOpenBrowser();
     EXPECT_FALSE (browsers[0]->isVisible());
+}
+
+TEST_F (WendalEditorTest, OpenEditorCost)
+{
+    // Always animated: 30 frames a second, each timed in the benchmark; here the whole window.
+    const auto cost = orl::test::idleCost (*editor, 3000);
+    if (cost.cpuShare < 0.0)
+        GTEST_SKIP() << "no display";
+    RecordProperty ("cpuShare", juce::String (cost.cpuShare, 4).toStdString());
+    std::printf ("open Wendal editor: %.2f %% of a core, %d paints in 3 s\n", cost.cpuShare * 100.0, cost.paints);
+    EXPECT_GT (cost.paints, 45) << "the strip redraws every 33 ms";
+    EXPECT_LT (cost.cpuShare, 0.3);
 }
