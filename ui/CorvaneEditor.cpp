@@ -2,6 +2,8 @@
 
 #include "ui/Layout.h"
 
+#include <cmath>
+
 namespace orl::corv
 {
 CorvaneEditor::CorvaneEditor (juce::AudioProcessor& p, const juce::String& title, const juce::String& subtitle,
@@ -43,6 +45,11 @@ void CorvaneEditor::resized()
 
 void CorvaneEditor::setScaleFactor (float newScale)
 {
+    // The wrapper passes the host's factor on unchecked; a zero or non-finite scale would make the
+    // editor's transform singular and shrink the host's window to nothing.
+    if (! std::isfinite (newScale) || newScale <= 0.0f)
+        return;
+
     juce::AudioProcessorEditor::setScaleFactor (newScale);
 
     if (auto* parent = getParentComponent())

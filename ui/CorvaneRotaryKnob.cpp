@@ -30,7 +30,11 @@ CorvaneRotaryKnob::CorvaneRotaryKnob (juce::AudioProcessorValueTreeState& state,
     addAndMakeVisible (slider);
 
     if (attachment == nullptr)
+    {
+        slider.textFromValueFunction = [] (double) { return juce::String(); }; // no value to show
+        slider.updateText();
         setEnabled (false);
+    }
 }
 
 CorvaneRotaryKnob::~CorvaneRotaryKnob()

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace orl::corv;
 using corvane::uitest::channelDistance;
 using corvane::uitest::differingArea;
@@ -248,6 +250,14 @@ TEST (EditorShell, HostScaleMakesTheParentWrapTheScaledEditor)
     editor.setScaleFactor (1.5f);
     EXPECT_EQ (parent.getBounds(), juce::Rectangle<int> (10, 20, 1152, 768));
     EXPECT_EQ (parent.resizes, resizes);
+
+    // A factor no display has is ignored rather than collapsing the window.
+    for (float bad : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        editor.setScaleFactor (bad);
+        EXPECT_EQ (editor.getTransform(), juce::AffineTransform::scale (1.5f)) << bad;
+        EXPECT_EQ (parent.getBounds(), juce::Rectangle<int> (10, 20, 1152, 768)) << bad;
+    }
 
     parent.removeChildComponent (&editor);
     editor.setScaleFactor (2.0f);

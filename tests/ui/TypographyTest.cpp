@@ -31,7 +31,8 @@ TEST (SerifFamily, ChoosesByPreferenceIgnoringCaseAndReturnsTheInstalledSpelling
 TEST (SerifFamily, TheChosenFamilyResolvesToItsOwnTypefaceInEveryStyle)
 {
     const auto& family = detail::serifFamily();
-    std::cout << "serif family: " << family << std::endl;
+    std::cout << "serif family: " << family << " ("
+              << juce::Font::findAllTypefaceStyles (family).joinIntoString (", ") << ")" << std::endl;
     ASSERT_TRUE (family.isNotEmpty());
     EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (family, true));
 

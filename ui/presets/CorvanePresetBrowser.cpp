@@ -260,9 +260,14 @@ void CorvanePresetBrowser::paint (juce::Graphics& g)
     g.fillRect (detailsArea.getX() - 8, 54, 1, h - 64);
 
     drawHeading (g, "CATEGORY", categoryHeading);
-    drawHeading (g, juce::String ((int) rows.size()) + (rows.size() == 1 ? " PRESET" : " PRESETS"), presetHeading);
+    drawHeading (g, presetHeadingText(), presetHeading);
 
     paintDetails (g);
+}
+
+juce::String CorvanePresetBrowser::presetHeadingText() const
+{
+    return juce::String ((int) rows.size()) + (rows.size() == 1 ? " PRESET" : " PRESETS");
 }
 
 void CorvanePresetBrowser::paintDetails (juce::Graphics& g)

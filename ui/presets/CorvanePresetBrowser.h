@@ -66,6 +66,8 @@ public:
     bool isStatusError() const noexcept { return statusIsError; }
     const juce::String& getDialogText() const noexcept { return dialogText; }
     const std::vector<int>& getRows() const noexcept { return rows; }
+    /** "1 PRESET", else the count and " PRESETS". */
+    juce::String presetHeadingText() const;
     const juce::StringArray& getCategories() const noexcept { return categories; }
     juce::Rectangle<int> getCategoryHeading() const noexcept { return categoryHeading; }
     juce::Rectangle<int> getPresetHeading() const noexcept { return presetHeading; }

@@ -5,11 +5,13 @@
 #include "ui/CorvaneEditor.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
+#include "presets/PresetFileNames.h"
 #include "ui/presets/CorvanePresetUi.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <memory>
 
 namespace corvane::test
