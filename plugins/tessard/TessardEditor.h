@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TessardVisualiser.h"
-#include "ui/CorvaneEditor.h"
 #include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneCaption.h"
+#include "ui/CorvaneEditor.h"
 #include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/CorvaneToggleButton.h"

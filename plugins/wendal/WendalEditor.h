@@ -1,8 +1,8 @@
 #pragma once
 
 #include "WendalVisualiser.h"
-#include "ui/CorvaneEditor.h"
 #include "ui/CorvaneBypassButton.h"
+#include "ui/CorvaneEditor.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/presets/CorvanePresetUi.h"
 
