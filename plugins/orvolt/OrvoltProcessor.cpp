@@ -1,5 +1,6 @@
 #include "OrvoltProcessor.h"
 
+#include "OrvoltEditor.h"
 #include "OrvoltParameters.h"
 #include "OrvoltPresets.h"
 
@@ -78,6 +79,6 @@ void OrvoltProcessor::reset()
 
 juce::AudioProcessorEditor* OrvoltProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrvoltEditor (*this);
 }
 } // namespace orvolt

@@ -1,5 +1,6 @@
 #include "TessardProcessor.h"
 
+#include "TessardEditor.h"
 #include "TessardFactoryPresets.h"
 #include "TessardParameters.h"
 
@@ -114,6 +115,6 @@ void TessardProcessor::reset()
 
 juce::AudioProcessorEditor* TessardProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TessardEditor (*this);
 }
 } // namespace tessard

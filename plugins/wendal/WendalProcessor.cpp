@@ -1,5 +1,6 @@
 #include "WendalProcessor.h"
 
+#include "WendalEditor.h"
 #include "WendalParameters.h"
 #include "WendalPresets.h"
 
@@ -52,6 +53,6 @@ void WendalProcessor::reset()
 
 juce::AudioProcessorEditor* WendalProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new WendalEditor (*this);
 }
 } // namespace wendal

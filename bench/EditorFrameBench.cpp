@@ -1,0 +1,81 @@
+// The cost of one editor frame at 768 x 512: what a timer tick of an animated visualiser makes
+// the editor repaint (the strip, over the cached backdrop), and a still strip's cache copy.
+#include "OrvoltProcessor.h"
+#include "TessardProcessor.h"
+#include "WendalProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+juce::ScopedJuceInitialiser_GUI& gui()
+{
+    static juce::ScopedJuceInitialiser_GUI initialiser;
+    return initialiser;
+}
+
+void setParameter (juce::AudioProcessor& processor, const char* id, float value)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->paramID == id)
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (value));
+}
+
+// Paints the editor into one 768 x 512 image, clipped to `area` as a repaint of that area is.
+void paintFrames (benchmark::State& state, juce::AudioProcessor& processor, juce::Rectangle<int> area)
+{
+    gui();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    juce::Image frame (juce::Image::ARGB, 768, 512, true, juce::SoftwareImageType());
+    {
+        juce::Graphics warmUp (frame);
+        editor->paintEntireComponent (warmUp, true); // builds the backdrop and picture caches
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (frame);
+        g.reduceClipRegion (area);
+        editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (frame.getPixelAt (area.getCentreX(), area.getCentreY()));
+    }
+}
+
+void wendalAnimatedFrame (benchmark::State& state)
+{
+    wendal::WendalProcessor processor;
+    paintFrames (state, processor, { 0, 76, 768, 214 });
+}
+
+void tessardBrokenAnimatedFrame (benchmark::State& state)
+{
+    tessard::TessardProcessor processor;
+    setParameter (processor, "mode", 2.0f);
+    setParameter (processor, "texture", 80.0f);
+    paintFrames (state, processor, { 0, 76, 768, 116 });
+}
+
+void tessardStillFrame (benchmark::State& state)
+{
+    tessard::TessardProcessor processor;
+    paintFrames (state, processor, { 0, 76, 768, 116 });
+}
+
+void orvoltStillFrame (benchmark::State& state)
+{
+    orvolt::OrvoltProcessor processor;
+    paintFrames (state, processor, { 0, 76, 768, 116 });
+}
+
+void wholeEditorFrame (benchmark::State& state)
+{
+    wendal::WendalProcessor processor;
+    paintFrames (state, processor, { 0, 0, 768, 512 });
+}
+} // namespace
+
+BENCHMARK (wendalAnimatedFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (tessardBrokenAnimatedFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (tessardStillFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (orvoltStillFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (wholeEditorFrame)->Unit (benchmark::kMillisecond);
