@@ -194,3 +194,16 @@ TEST_F (ThrenbyEditorTest, SnapshotsAtTheDefaultsAndWithAFactoryPreset)
     }
     EXPECT_FALSE (orl::test::sameImages (image, loaded));
 }
+
+TEST_F (ThrenbyEditorTest, OpenEditorRedrawsItsLiveStripEveryFrame)
+{
+    const auto cost = orl::test::idleCost (*editor, 3000);
+    if (cost.cpuShare < 0.0)
+        GTEST_SKIP() << "no display";
+    RecordProperty ("cpuShare", juce::String (cost.cpuShare, 4).toStdString());
+    std::printf ("open Threnby editor (live strip): %.2f %% of a core, %d paints in 3 s\n", cost.cpuShare * 100.0,
+                 cost.paints);
+    // The 33 ms timer: about 90 frames in 3 s (a loaded machine drops some).
+    EXPECT_GT (cost.paints, 45);
+    EXPECT_LE (cost.paints, 95);
+}
