@@ -46,7 +46,8 @@ void shellWarmRepaint (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     IdleProcessor processor;
     ShellOnly editor (processor);
-    juce::Image target (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    // An opaque target, as the window of an opaque editor is on Linux.
+    juce::Image target (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
     {
         juce::Graphics g (target);
         editor.paintEntireComponent (g, true);
