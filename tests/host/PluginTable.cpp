@@ -22,7 +22,9 @@ PluginRow wendal()
                  bypassRow(),
              },
              32,
-             { { 0, "Default" }, { 10, "Worn Cassette" }, { 31, "Seasick" } } };
+             { { 0, "Default" }, { 10, "Worn Cassette" }, { 31, "Seasick" } },
+             // mix, the third knob of the row at y 318
+             { 768, 512, "mix", 464, 379 } };
 }
 
 PluginRow threnby()
@@ -89,7 +91,9 @@ PluginRow orvolt()
                  bypassRow(),
              },
              32,
-             { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } } };
+             { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } },
+             // size, the first knob of the upper row
+             { 768, 512, "size", 153, 258 } };
 }
 
 PluginRow tessard()
@@ -110,7 +114,9 @@ PluginRow tessard()
                  bypassRow(),
              },
              40,
-             { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } } };
+             { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } },
+             // drive, the first knob of the upper row
+             { 768, 512, "drive", 153, 258 } };
 }
 } // namespace
 
