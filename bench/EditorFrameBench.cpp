@@ -1,6 +1,7 @@
 // The cost of one editor frame at 768 x 512: what a timer tick of an animated visualiser makes
 // the editor repaint (the strip, over the cached backdrop), and a still strip's cache copy.
 #include "OrvoltProcessor.h"
+#include "OrvoltVisualiser.h"
 #include "TessardProcessor.h"
 #include "WendalProcessor.h"
 
@@ -67,6 +68,23 @@ void orvoltStillFrame (benchmark::State& state)
     paintFrames (state, processor, { 0, 76, 768, 116 });
 }
 
+// A still picture redrawn into its cache, as after a change of one of its parameters.
+void orvoltPictureRedraw (benchmark::State& state)
+{
+    gui();
+    orvolt::OrvoltProcessor processor;
+    orvolt::OrvoltVisualiser visualiser;
+    visualiser.state = &processor.apvts;
+    juce::Image picture (juce::Image::ARGB, 768, 116, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        picture.clear (picture.getBounds());
+        juce::Graphics g (picture);
+        visualiser.drawVisualisation (g, { 0.0f, 0.0f, 768.0f, 116.0f }, 0.0);
+        benchmark::DoNotOptimize (picture.getPixelAt (100, 100));
+    }
+}
+
 void wholeEditorFrame (benchmark::State& state)
 {
     wendal::WendalProcessor processor;
@@ -78,4 +96,5 @@ BENCHMARK (wendalAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (tessardBrokenAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (tessardStillFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (orvoltStillFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (orvoltPictureRedraw)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeEditorFrame)->Unit (benchmark::kMillisecond);
