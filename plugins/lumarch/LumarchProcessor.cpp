@@ -1,5 +1,6 @@
 #include "LumarchProcessor.h"
 
+#include "LumarchEditor.h"
 #include "LumarchParameters.h"
 #include "LumarchPresets.h"
 
@@ -120,6 +121,6 @@ double LumarchProcessor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* LumarchProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LumarchEditor (*this);
 }
 } // namespace lumarch

@@ -1,5 +1,6 @@
 #include "ThrenbyProcessor.h"
 
+#include "ThrenbyEditor.h"
 #include "ThrenbyParameters.h"
 #include "ThrenbyPresets.h"
 
@@ -108,6 +109,6 @@ void ThrenbyProcessor::reset()
 
 juce::AudioProcessorEditor* ThrenbyProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ThrenbyEditor (*this);
 }
 } // namespace threnby

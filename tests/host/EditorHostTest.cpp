@@ -50,6 +50,17 @@ int distinctColours (const juce::Image& image, int limit = 64)
     return (int) seen.size();
 }
 
+/** Keeps a capture as a PNG in the build folder's snapshots, for looking at. */
+void keep (const juce::Image& image, const juce::String& fileName)
+{
+    const juce::File folder (CORVANE_TEST_OUTPUT_DIR);
+    folder.createDirectory();
+    auto file = folder.getChildFile (fileName);
+    file.deleteFile();
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 int differingPixels (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
@@ -154,7 +165,10 @@ TEST_P (EditorWindow, opensPaintedAtTheHostScale)
     ASSERT_FALSE (HasFatalFailure());
     pump (300);
     const auto width = editor->getWidth(), height = editor->getHeight();
-    EXPECT_GT (distinctColours (capture ({ 0, 0, width, height })), 20) << "the window shows no editor";
+    const auto name = juce::String (GetParam().target).toLowerCase();
+    const auto unscaled = capture ({ 0, 0, width, height });
+    keep (unscaled, "host-" + name + "-1x.png");
+    EXPECT_GT (distinctColours (unscaled), 20) << "the window shows no editor";
 
     editor->setScaleFactor (1.5f);
     EXPECT_TRUE (pumpUntil ([&] {
@@ -162,6 +176,7 @@ TEST_P (EditorWindow, opensPaintedAtTheHostScale)
                && editor->getHeight() == juce::roundToInt (height * 1.5f);
     })) << "at 1.5x the window is " << editor->getWidth() << " x " << editor->getHeight();
     pump (300);
+    keep (capture ({ 0, 0, editor->getWidth(), editor->getHeight() }), "host-" + name + "-1.5x.png");
     // The scaled editor fills its larger window: its lower right part is painted too.
     if (GetParam().editor.width > 0)
     {

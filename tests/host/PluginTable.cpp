@@ -10,6 +10,14 @@ ParameterRow bypassRow()
     return { "bypass", "Bypass", "", "Off", { { 0.0f, "Off" }, { 1.0f, "On" } }, { { "On", 1.0f }, { "Off", 0.0f } } };
 }
 
+// The editor a module opens at a host scale of 1, and the knob its editor checks turn: knob cells
+// are 140 x 123 with a 17 px caption strip over a 140 x 89 face, so a cell at (x, y) has its
+// face centre at (x + 70, y + 61).
+EditorRow editorWithKnob (const char* id, int cellX, int cellY)
+{
+    return { 768, 512, id, cellX + 70, cellY + 61 };
+}
+
 PluginRow wendal()
 {
     // rate: 0.05..8 Hz, skewed for a centre of 1 Hz.
@@ -23,8 +31,7 @@ PluginRow wendal()
              },
              32,
              { { 0, "Default" }, { 10, "Worn Cassette" }, { 31, "Seasick" } },
-             // mix, the third knob of the row at y 318
-             { 768, 512, "mix", 464, 379 } };
+             editorWithKnob ("depth", 238, 318) };
 }
 
 PluginRow threnby()
@@ -46,7 +53,8 @@ PluginRow threnby()
                  bypassRow(),
              },
              40,
-             { { 0, "Default" }, { 13, "Broken Rhythm" }, { 26, "Hard Gate 16" }, { 39, "Seasick Pan" } } };
+             { { 0, "Default" }, { 13, "Broken Rhythm" }, { 26, "Hard Gate 16" }, { 39, "Seasick Pan" } },
+             editorWithKnob ("depth", 238, 192) };
 }
 
 PluginRow lumarch()
@@ -70,7 +78,8 @@ PluginRow lumarch()
                  bypassRow(),
              },
              40,
-             { { 0, "Default" }, { 10, "Lumarch" }, { 38, "Comb Machine" }, { 39, "Broken Loop" } } };
+             { { 0, "Default" }, { 10, "Lumarch" }, { 38, "Comb Machine" }, { 39, "Broken Loop" } },
+             editorWithKnob ("feedback", 238, 190) };
 }
 
 PluginRow orvolt()
@@ -92,8 +101,7 @@ PluginRow orvolt()
              },
              32,
              { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } },
-             // size, the first knob of the upper row
-             { 768, 512, "size", 153, 258 } };
+             editorWithKnob ("decay", 238, 197) };
 }
 
 PluginRow tessard()
@@ -115,8 +123,7 @@ PluginRow tessard()
              },
              40,
              { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } },
-             // drive, the first knob of the upper row
-             { 768, 512, "drive", 153, 258 } };
+             editorWithKnob ("texture", 238, 197) };
 }
 } // namespace
 
