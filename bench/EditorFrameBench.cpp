@@ -1,8 +1,10 @@
 // The cost of one editor frame at 768 x 512: what a timer tick of an animated visualiser makes
 // the editor repaint (the strip, over the cached backdrop), and a still strip's cache copy.
+#include "LumarchProcessor.h"
 #include "OrvoltProcessor.h"
 #include "OrvoltVisualiser.h"
 #include "TessardProcessor.h"
+#include "ThrenbyProcessor.h"
 #include "WendalProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +87,37 @@ void orvoltPictureRedraw (benchmark::State& state)
     }
 }
 
+// Drift with wander draws the echo train live, with the most bursts the default delay gives.
+void lumarchDriftAnimatedFrame (benchmark::State& state)
+{
+    lumarch::LumarchProcessor processor;
+    setParameter (processor, "mode", 2.0f);
+    setParameter (processor, "wander", 100.0f);
+    setParameter (processor, "feedback", 95.0f);
+    paintFrames (state, processor, { 0, 76, 768, 80 });
+}
+
+void lumarchStillFrame (benchmark::State& state)
+{
+    lumarch::LumarchProcessor processor;
+    paintFrames (state, processor, { 0, 76, 768, 80 });
+}
+
+// Threnby is always live: four 361-point paths and 362 curve evaluations per frame.
+void threnbyAnimatedFrame (benchmark::State& state)
+{
+    threnby::ThrenbyProcessor processor;
+    setParameter (processor, "phase", 90.0f); // both channels drawn
+    paintFrames (state, processor, { 0, 76, 768, 82 });
+}
+
+void threnbyTideAnimatedFrame (benchmark::State& state)
+{
+    threnby::ThrenbyProcessor processor;
+    setParameter (processor, "mode", 1.0f);
+    paintFrames (state, processor, { 0, 76, 768, 82 });
+}
+
 void wholeEditorFrame (benchmark::State& state)
 {
     wendal::WendalProcessor processor;
@@ -97,4 +130,8 @@ BENCHMARK (tessardBrokenAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (tessardStillFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (orvoltStillFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (orvoltPictureRedraw)->Unit (benchmark::kMillisecond);
+BENCHMARK (lumarchDriftAnimatedFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (lumarchStillFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (threnbyAnimatedFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (threnbyTideAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeEditorFrame)->Unit (benchmark::kMillisecond);
