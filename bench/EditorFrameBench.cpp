@@ -2,6 +2,7 @@
 // the editor repaint (the strip, over the cached backdrop), and a still strip's cache copy.
 #include "LumarchProcessor.h"
 #include "OrvoltProcessor.h"
+#include "OrvoltVisualiser.h"
 #include "TessardProcessor.h"
 #include "ThrenbyProcessor.h"
 #include "WendalProcessor.h"
@@ -69,6 +70,23 @@ void orvoltStillFrame (benchmark::State& state)
     paintFrames (state, processor, { 0, 76, 768, 116 });
 }
 
+// A still picture redrawn into its cache, as after a change of one of its parameters.
+void orvoltPictureRedraw (benchmark::State& state)
+{
+    gui();
+    orvolt::OrvoltProcessor processor;
+    orvolt::OrvoltVisualiser visualiser;
+    visualiser.state = &processor.apvts;
+    juce::Image picture (juce::Image::ARGB, 768, 116, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        picture.clear (picture.getBounds());
+        juce::Graphics g (picture);
+        visualiser.drawVisualisation (g, { 0.0f, 0.0f, 768.0f, 116.0f }, 0.0);
+        benchmark::DoNotOptimize (picture.getPixelAt (100, 100));
+    }
+}
+
 // Drift with wander draws the echo train live, with the most bursts the default delay gives.
 void lumarchDriftAnimatedFrame (benchmark::State& state)
 {
@@ -111,6 +129,7 @@ BENCHMARK (wendalAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (tessardBrokenAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (tessardStillFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (orvoltStillFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (orvoltPictureRedraw)->Unit (benchmark::kMillisecond);
 BENCHMARK (lumarchDriftAnimatedFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (lumarchStillFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (threnbyAnimatedFrame)->Unit (benchmark::kMillisecond);

@@ -1,3 +1,5 @@
+#include "UiTestSupport.h"
+
 #include "ui/CorvaneLookAndFeel.h"
 #include "ui/CorvaneParameterDisplay.h"
 #include "ui/Palette.h"
@@ -124,3 +126,32 @@ TEST (LookAndFeel, KnobDrawing)
             << w << "x" << h;
 }
 
+
+TEST (LookAndFeel, PopupMenuSeparatorHighlightAndTickAtTheirPixels)
+{
+    CorvaneLookAndFeel lnf;
+    juce::Image image (juce::Image::ARGB, 200, 40, true);
+    {
+        juce::Graphics g (image);
+        lnf.drawPopupMenuItem (g, { 0, 0, 200, 9 }, true, true, false, false, false, {}, {}, nullptr, nullptr);
+        lnf.drawPopupMenuItem (g, { 0, 10, 200, 24 }, false, true, true, true, false, "Hall", {}, nullptr, nullptr);
+    }
+
+    // Separator: one divider row, 10 px in from both ends, in the middle of the area.
+    EXPECT_EQ (image.getPixelAt (10, 4), palette::divider);
+    EXPECT_EQ (image.getPixelAt (189, 4), palette::divider);
+    EXPECT_EQ (image.getPixelAt (9, 4).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (190, 4).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (50, 3).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (50, 5).getAlpha(), 0);
+
+    // Highlight: accent at alpha 0x2E, 2 px in from both sides; the tick dot in accent at (9, 22).
+    const auto highlight = palette::accent.withAlpha ((juce::uint8) 0x2E);
+    // (colours read back from premultiplied pixels at so low an alpha are a few steps off)
+    EXPECT_EQ (image.getPixelAt (2, 11).getAlpha(), 0x2E);
+    EXPECT_LE (corvane::uitest::channelDistance (image.getPixelAt (2, 11), highlight), 4);
+    EXPECT_LE (corvane::uitest::channelDistance (image.getPixelAt (197, 33), highlight), 4);
+    EXPECT_EQ (image.getPixelAt (1, 11).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (198, 11).getAlpha(), 0);
+    EXPECT_LE (corvane::uitest::channelDistance (image.getPixelAt (9, 22), palette::accent), 2);
+}
