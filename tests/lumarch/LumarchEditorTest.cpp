@@ -233,3 +233,16 @@ TEST_F (LumarchEditorTest, OpenEditorWithAStillPictureCostsAlmostNothing)
     EXPECT_EQ (cost.paints, 0);
     EXPECT_LT (cost.cpuShare, 0.01);
 }
+
+TEST_F (LumarchEditorTest, DriftWithWanderDrawsTheStripLive)
+{
+    orl::test::setParameter (processor.apvts, "mode", 2.0f);
+    const auto cost = orl::test::idleCost (*editor, 3000);
+    if (cost.cpuShare < 0.0)
+        GTEST_SKIP() << "no display";
+    std::printf ("open Lumarch editor (live Drift picture): %.2f %% of a core, %d paints in 3 s\n",
+                 cost.cpuShare * 100.0, cost.paints);
+    // The 33 ms timer: about 90 frames in 3 s (a loaded machine drops some).
+    EXPECT_GT (cost.paints, 45);
+    EXPECT_LE (cost.paints, 95);
+}
