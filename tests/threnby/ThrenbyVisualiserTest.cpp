@@ -119,6 +119,11 @@ TEST_F (ThrenbyVisualiserTest, TideMarksItsChannels)
     const auto breath = picture();
     setParameter (processor.apvts, "mode", 1.0f);
     const auto tide = picture();
+    const auto file = juce::File (CORVANE_TEST_OUTPUT_DIR).getChildFile ("threnby-tide-strip.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (tide, out);
     // "L" and "R" in (left - 22, top, 12, 14) and (left - 22, bottom - 14, 12, 14).
     const int lx = (int) (left - 22.0f);
     EXPECT_GT (drawnPixels (tide, lx, lx + 11, (int) top, (int) top + 13), 3);
