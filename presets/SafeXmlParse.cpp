@@ -336,10 +336,10 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
         const auto code = XML_GetErrorCode (parser.get());
         const auto offset = XML_GetCurrentByteIndex (parser.get());
 
-        // No element began: blanks and comments only, or text that is not markup at all
-        // (the first token that is neither blank nor markup is refused).
+        // No element began: blanks and comments only, or text that does not start with
+        // markup at all (its very first byte is refused).
         const bool notMarkup = (code == XML_ERROR_INVALID_TOKEN || code == XML_ERROR_SYNTAX || code == XML_ERROR_PARTIAL_CHAR)
-                            && offset >= 0 && (size_t) offset < length && bytes[offset] != '<' && bytes[offset] != '&';
+                            && offset == 0 && length > 0 && bytes[0] != '<';
         const bool noMarkup = ! builder.startedAnElement() && (code == XML_ERROR_NO_ELEMENTS || notMarkup);
         if (! noMarkup)
             parseError = XML_ErrorString (code);
