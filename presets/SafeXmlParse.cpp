@@ -96,6 +96,17 @@ class ElementBuilder
 public:
     ElementBuilder (XML_Parser p, bool controlsCarried) : parser (p), carried (controlsCarried) {}
 
+    /** A document refused half way leaves children not yet linked to their parents. */
+    ~ElementBuilder()
+    {
+        for (auto& level : open)
+            for (auto* child : level.children)
+                delete child;
+    }
+
+    ElementBuilder (const ElementBuilder&) = delete;
+    ElementBuilder& operator= (const ElementBuilder&) = delete;
+
     static void XMLCALL onStart (void* self, const XML_Char* name, const XML_Char** attributes)
     {
         static_cast<ElementBuilder*> (self)->start (name, attributes);

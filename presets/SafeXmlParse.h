@@ -6,10 +6,11 @@
 
 namespace orl::presets
 {
-/** Limits of the suite's XML reader. The suite's own files hold a few dozen elements, fewer
-    than a hundred distinct names and a nesting depth of three or four (a state blob or a
-    preset with its extra state and embedded resources); these sit orders of magnitude
-    above that and keep a crafted file from taking the reader's time or memory. */
+// Limits of the suite's XML reader. The suite's own files hold a few dozen elements, fewer
+// than a hundred distinct names and a nesting depth of three or four (a state blob, or a
+// preset with its extra state and embedded resources); these sit orders of magnitude above
+// that and keep a crafted file from taking the reader's time or memory.
+
 /** Deepest element nesting; the tree walks that follow recurse once per level. */
 constexpr int maxXmlElementDepth = 256;
 /** Elements in one document, text elements included. */

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
                 std::abort();
         }
 
-        // What a save of the imported preset writes reads back as the same preset.
+        // What a save of the imported preset writes reads back as the same preset (extra
+        // state without children is not written).
         const auto saved = world.folder.getChildFile ("saved.cvpreset");
         if (! orl::presets::writeTextFileSafely (saved, orl::presets::presetToString (data), error))
             std::abort();
@@ -77,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
             || again.info.name != data.info.name || again.info.category != data.info.category
             || again.info.description != data.info.description || again.info.intendedUse != data.info.intendedUse
             || again.info.author != data.info.author || again.values != data.values
-            || ! again.extras.isEquivalentTo (data.extras))
+            || ! (data.extras.getNumChildren() > 0 ? again.extras.isEquivalentTo (data.extras)
+                                                   : again.extras.getNumChildren() == 0))
             std::abort();
     }
     else if (error.isEmpty())
