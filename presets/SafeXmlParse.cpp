@@ -53,9 +53,13 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
 
     XmlElementBuilder builder (parser.get(), carried);
 
-    const auto status = length > (size_t) std::numeric_limits<int>::max()
-                            ? XML_STATUS_ERROR
-                            : XML_Parse (parser.get(), bytes, (int) length, XML_TRUE);
+    if (length > (size_t) std::numeric_limits<int>::max())
+    {
+        parseError = "document too large";
+        return {};
+    }
+
+    const auto status = XML_Parse (parser.get(), bytes, (int) length, XML_TRUE);
 
     if (builder.ownError().isNotEmpty())
     {
@@ -77,7 +81,10 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
                             && offset == 0 && length > 0 && bytes[0] != '<';
         const bool noMarkup = ! builder.startedAnElement() && (code == XML_ERROR_NO_ELEMENTS || notMarkup);
         if (! noMarkup)
-            parseError = XML_ErrorString (code);
+        {
+            const auto* message = XML_ErrorString (code);
+            parseError = message != nullptr ? juce::String (message) : juce::String ("not well-formed");
+        }
     }
 
     return {};
