@@ -1,6 +1,6 @@
 #include "DelayEngine.h"
 
-#include "core/TempoDivisions.h"
+#include "core/dsp/TempoRule.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>
