@@ -1,6 +1,8 @@
 #include "DelayEngine.h"
 
 #include "core/dsp/TempoRule.h"
+#include "core/dsp/Denormals.h"
+#include "core/dsp/OnePole.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>
@@ -9,12 +11,10 @@ namespace lumarch
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-
 /** The fixed filters' form: the cut-off limited to 0.45 fs rather than the coefficient to 1. */
 float fixedCoefficient (double hz, double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-twoPi * std::min (0.45 * sampleRate, hz) / sampleRate));
+    return orl::dsp::limitedOnePoleCoefficient (hz, sampleRate);
 }
 
 /** tanh worked out in double precision and rounded once, so it is the nearest float to tanh (x);
@@ -25,11 +25,6 @@ float hyperbolicTangent (float x) noexcept
         return x > 0.0f ? 1.0f : -1.0f; // within half a float step of 1; also keeps expm1 finite
     const auto e = std::expm1 (2.0 * (double) x);
     return (float) (e / (e + 2.0));
-}
-
-float flushDenormal (float x) noexcept
-{
-    return std::abs (x) < 1.0e-25f ? 0.0f : x;
 }
 
 /** Silence in place of a sample that is not a number or infinite, so it reaches neither the
@@ -49,7 +44,7 @@ float DelayEngine::onePoleCoefficient (double hz, double rate) noexcept
 {
     if (hz >= 0.45 * rate)
         return 1.0f;
-    return (float) (1.0 - std::exp (-twoPi * std::max (hz, 1.0) / rate));
+    return orl::dsp::onePoleCoefficient (std::max (hz, 1.0), rate);
 }
 
 float DelayEngine::softClip (float x) noexcept
@@ -219,14 +214,14 @@ void DelayEngine::updateCoefficients() noexcept
         f.toneFilter.coefficient = toneCoeff;
 
         for (auto* pole : { &f.dcBlock, &f.ageLowpass, &f.ageHighpass, &f.toneFilter, &f.wetLowCut })
-            pole->state = flushDenormal (pole->state);
+            pole->state = orl::dsp::flushDenormal (pole->state);
         for (auto& stage : f.allpass)
         {
-            stage.x1 = flushDenormal (stage.x1);
-            stage.y1 = flushDenormal (stage.y1);
+            stage.x1 = orl::dsp::flushDenormal (stage.x1);
+            stage.y1 = orl::dsp::flushDenormal (stage.y1);
         }
     }
-    sideState = flushDenormal (sideState);
+    sideState = orl::dsp::flushDenormal (sideState);
 }
 
 float DelayEngine::readTap (const orl::dsp::DelayLine& line, float delay, float offset, float modulation) noexcept

@@ -84,27 +84,10 @@ void TessardProcessor::timerCallback()
 void TessardProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto n = buffer.getNumSamples();
-    const auto bufferChannels = buffer.getNumChannels();
     fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
-
-    if (! engine.isPrepared())
-        return;
-
-    const auto channels = juce::jmin (bufferChannels, 2);
-    if (channels == 0 || n <= 0)
-        return;
-
-    float* io[2] = { buffer.getWritePointer (0), channels == 2 ? buffer.getWritePointer (1) : nullptr };
-    for (int start = 0; start < n; start += SaturationEngine::maxChunk)
-    {
-        engine.processChunk (io, channels, juce::jmin (SaturationEngine::maxChunk, n - start));
-        io[0] += SaturationEngine::maxChunk;
-        if (io[1] != nullptr)
-            io[1] += SaturationEngine::maxChunk;
-    }
+    engine.process (buffer);
 }
 
 void TessardProcessor::reset()
