@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -92,13 +93,30 @@ TEST (WendalProcessor, monoInputGivesAStereoResult)
 
 TEST (WendalProcessor, blocksLargerThanPreparedAreProcessed)
 {
-    wendal::WendalProcessor p;
-    p.prepareToPlay (44100.0, 256);
-    juce::AudioBuffer<float> buffer (2, 512);
+    // A 2 kHz tone, which the swept delay changes, in a block twice the prepared size: every
+    // sample, also past the prepared 256, comes out as from a processor prepared for 512.
+    auto tone = [] (int n) { return 0.5f * (float) std::sin (2.0 * 3.14159265358979323846 * 2000.0 * n / 44100.0); };
     juce::MidiBuffer midi;
-    for (int n = 0; n < 512; ++n)
-        buffer.setSample (0, n, 0.5f), buffer.setSample (1, n, -0.5f);
-    p.processBlock (buffer, midi);
+    juce::AudioBuffer<float> buffers[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        wendal::WendalProcessor p;
+        p.prepareToPlay (44100.0, i == 0 ? 256 : 512);
+        buffers[i].setSize (2, 512);
+        for (int n = 0; n < 512; ++n)
+            buffers[i].setSample (0, n, tone (n)), buffers[i].setSample (1, n, -tone (n));
+        p.processBlock (buffers[i], midi);
+    }
+    const auto& buffer = buffers[0];
     for (int n = 0; n < 512; ++n)
         ASSERT_TRUE (std::isfinite (buffer.getSample (0, n)) && std::isfinite (buffer.getSample (1, n)));
+
+    float changed = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int n = 256; n < 512; ++n)
+        {
+            ASSERT_EQ (buffer.getSample (c, n), buffers[1].getSample (c, n)) << "channel " << c << " sample " << n;
+            changed = std::max (changed, std::abs (buffer.getSample (c, n) - (c == 0 ? tone (n) : -tone (n))));
+        }
+    EXPECT_GT (changed, 0.05f) << "the samples past the prepared size went through the chorus";
 }
