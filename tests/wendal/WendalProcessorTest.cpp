@@ -1,4 +1,6 @@
 #include "WendalProcessor.h"
+#include "support/ParameterTableChecks.h"
+#include "WendalParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,13 @@ TEST (WendalProcessor, snapshotConvertsUnits)
     } gains[] = { { -24.0f, std::pow (10.0f, -1.2f) }, { 12.0f, std::pow (10.0f, 0.6f) }, { 0.0f, 1.0f } };
     for (const auto& g : gains)
     {
-        setReal (p, "output", g.db);
+        setReal (p, wendal::params::output.id, g.db);
         EXPECT_NEAR (p.snapshotParameters().gain, g.gain, 1e-5f) << g.db;
     }
-    setReal (p, "depth", 100.0f);
-    setReal (p, "mix", 25.0f);
-    setReal (p, "rate", 8.0f);
-    p.apvts.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+    setReal (p, wendal::params::depth.id, 100.0f);
+    setReal (p, wendal::params::mix.id, 25.0f);
+    setReal (p, wendal::params::rate.id, 8.0f);
+    p.apvts.getParameter (wendal::params::bypass.id)->setValueNotifyingHost (1.0f);
     const auto s = p.snapshotParameters();
     EXPECT_FLOAT_EQ (s.depth, 1.0f);
     EXPECT_FLOAT_EQ (s.mix, 0.25f);
@@ -48,13 +50,13 @@ TEST (WendalProcessor, snapshotConvertsUnits)
 TEST (WendalProcessor, parameterRangesAndDefaults)
 {
     wendal::WendalProcessor p;
-    auto* rate = dynamic_cast<juce::AudioParameterFloat*> (p.apvts.getParameter ("rate"));
+    auto* rate = dynamic_cast<juce::AudioParameterFloat*> (p.apvts.getParameter (wendal::params::rate.id));
     ASSERT_NE (rate, nullptr);
     EXPECT_NEAR (rate->range.skew, std::log (0.5f) / std::log ((1.0f - 0.05f) / (8.0f - 0.05f)), 1e-6f);
     EXPECT_NEAR (rate->range.skew, 0.326269f, 1e-5f);
     EXPECT_FLOAT_EQ (rate->get(), 0.5f);
     EXPECT_EQ (p.getParameters().size(), 5);
-    EXPECT_EQ (p.getBypassParameter(), p.apvts.getParameter ("bypass"));
+    EXPECT_EQ (p.getBypassParameter(), p.apvts.getParameter (wendal::params::bypass.id));
     EXPECT_DOUBLE_EQ (p.getTailLengthSeconds(), 0.012);
     EXPECT_EQ (p.getName(), "Corvane Wendal");
 }
@@ -74,8 +76,8 @@ TEST (WendalProcessor, monoInputGivesAStereoResult)
 {
     wendal::WendalProcessor p;
     ASSERT_TRUE (p.setBusesLayout (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
-    setReal (p, "depth", 100.0f);
-    setReal (p, "mix", 100.0f);
+    setReal (p, wendal::params::depth.id, 100.0f);
+    setReal (p, wendal::params::mix.id, 100.0f);
     p.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> buffer (2, 4800);
     juce::MidiBuffer midi;
@@ -119,4 +121,10 @@ TEST (WendalProcessor, blocksLargerThanPreparedAreProcessed)
             changed = std::max (changed, std::abs (buffer.getSample (c, n) - (c == 0 ? tone (n) : -tone (n))));
         }
     EXPECT_GT (changed, 0.05f) << "the samples past the prepared size went through the chorus";
+}
+
+TEST (WendalProcessor, parametersFollowTheTable)
+{
+    wendal::WendalProcessor processor;
+    corvane::test::expectParametersFollowTable (processor, wendal::params::table);
 }
