@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/PresetFile.h"
+#include "presets/StateValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,10 +21,8 @@ constexpr juce::int64 maxStateXmlBytes = presets::maxPresetFileBytes;
 
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
-/** An integer property of a saved state. Text is read like JUCE's integer reading (leading
-    blanks, an optional minus sign, the leading digits; nothing readable gives 0), but
-    saturates instead of overflowing, so a crafted number cannot wrap. Absent: fallback. */
-int stateInt (const juce::var& value, int fallback);
+/** Read as the preset engine reads the integers it keeps in the state. */
+using presets::stateInt;
 
 /** Makes every parameter's entry in a state tree hold the value the parameter will have once
     the tree is installed, so that what a restored instance saves is what it plays. A value

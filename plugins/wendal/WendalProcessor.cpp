@@ -8,12 +8,6 @@ namespace wendal
 WendalProcessor::WendalProcessor()
     : orl::ProcessorBase (createParameterLayout())
 {
-    rate = apvts.getRawParameterValue ("rate");
-    depth = apvts.getRawParameterValue ("depth");
-    mix = apvts.getRawParameterValue ("mix");
-    output = apvts.getRawParameterValue ("output");
-    bypass = apvts.getRawParameterValue ("bypass");
-
     initialisePresets ("Wendal", factoryPresets(), presetHooks(), juce::File());
 }
 
@@ -22,11 +16,11 @@ WendalProcessor::~WendalProcessor() = default;
 ParameterSnapshot WendalProcessor::snapshotParameters() const noexcept
 {
     ParameterSnapshot s;
-    s.rateHz = rate->load();
-    s.depth = depth->load() * 0.01f;
-    s.mix = mix->load() * 0.01f;
-    s.gain = juce::Decibels::decibelsToGain (output->load());
-    s.bypass = bypass->load() >= 0.5f;
+    s.rateHz = rate.load();
+    s.depth = depth.fraction();
+    s.mix = mix.fraction();
+    s.gain = output.gain();
+    s.bypass = bypass.isOn();
     return s;
 }
 
@@ -36,10 +30,8 @@ void WendalProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate, getTotalNumOutputChannels());
 }
 
-void WendalProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void WendalProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
@@ -48,10 +40,5 @@ void WendalProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 void WendalProcessor::reset()
 {
     engine.reset();
-}
-
-juce::AudioProcessorEditor* WendalProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace wendal
