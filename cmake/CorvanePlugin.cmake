@@ -1,8 +1,9 @@
-# corvane_add_plugin(<Name> CODE <4 chars> PROCESSOR <class> HEADER <file> SOURCES ...)
+# corvane_add_plugin(<Name> CODE <4 chars> PROCESSOR <class> HEADER <file> ENGINE <target> SOURCES ...)
 # Builds "Corvane <Name>.vst3". The target <Name> is the plug-in's code as a static library
-# (engine, processor, presets, editor), which the tests link as well; <Name>_VST3 is the module.
+# (processor, parameters, presets, editor) on top of its engine library and the framework,
+# which the tests link as well; <Name>_VST3 is the module.
 function(corvane_add_plugin name)
-    cmake_parse_arguments(ARG "" "CODE;PROCESSOR;HEADER" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "CODE;PROCESSOR;HEADER;ENGINE" "SOURCES" ${ARGN})
     juce_add_plugin(${name}
         PRODUCT_NAME "Corvane ${name}"
         COMPANY_NAME "Corvane"
@@ -28,6 +29,10 @@ function(corvane_add_plugin name)
     juce_generate_juce_header(${name})
     target_sources(${name} PRIVATE ${ARG_SOURCES} "${name_source}")
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-    target_link_libraries(${name} PUBLIC corvane_framework)
+    if(TARGET corvane_ui)
+        target_link_libraries(${name} PUBLIC ${ARG_ENGINE} corvane_ui)
+    else()
+        target_link_libraries(${name} PUBLIC ${ARG_ENGINE} corvane_core)
+    endif()
     set_property(GLOBAL APPEND PROPERTY CORVANE_PLUGINS ${name})
 endfunction()

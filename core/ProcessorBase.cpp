@@ -106,7 +106,7 @@ void ProcessorBase::initialisePresets (juce::String productName,
     product.displayName = "Corvane " + productName;
     productDisplayName = product.displayName;
 
-    auto manager = std::make_unique<presets::PresetManager> (*this, apvts, std::move (product),
+    auto manager = std::make_unique<presets::PresetManager> (*this, apvts, stateLock, std::move (product),
                                                              std::move (factoryPresets),
                                                              std::move (hooks), std::move (userFolder));
     std::swap (presetManager, manager);

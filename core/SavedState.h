@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/StateValues.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -13,10 +15,8 @@ namespace orl
     blob is too short, lacks the marker, has a length of 0 or less or holds no element. */
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
-/** An integer property of a saved state. Text is read like JUCE's integer reading (leading
-    blanks, an optional minus sign, the leading digits; nothing readable gives 0), but
-    saturates instead of overflowing, so a crafted number cannot wrap. Absent: fallback. */
-int stateInt (const juce::var& value, int fallback);
+/** Read as the preset engine reads the integers it keeps in the state. */
+using presets::stateInt;
 
 /** Replaces every parameter value in a state tree that would not install as a finite
     float ("nan", "inf", "1e999", text without digits) with the parameter's default, so a

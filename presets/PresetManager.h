@@ -22,8 +22,11 @@ juce::String keyForFile (const juce::File& file);
 class PresetManager
 {
 public:
+    /** `stateLock` is the lock the processor holds around its own reads and writes of the
+        live state tree (the host's state calls), which the engine's writes to it take too. */
     PresetManager (juce::AudioProcessor& processor,
                    juce::AudioProcessorValueTreeState& apvts,
+                   juce::CriticalSection& stateLock,
                    ProductInfo product,
                    std::vector<FactoryPreset> factoryPresets,
                    Hooks hooks,
@@ -131,9 +134,7 @@ private:
     std::optional<Snapshot> stashedEdits;
     juce::String message;
 
-    // Keeps writes to the live state tree apart from the host's state calls: the
-    // processor base's lock when the processor is one, else a lock of our own.
-    juce::CriticalSection ownStateLock;
+    // Keeps writes to the live state tree apart from the host's state calls.
     juce::CriticalSection& stateLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

@@ -1,6 +1,6 @@
 #include "presets/PresetManager.h"
 
-#include "core/SavedState.h"
+#include "presets/StateValues.h"
 
 #include <cmath>
 

@@ -18,7 +18,7 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer" \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
-    -DCORVANE_FUZZ=ON -DCORVANE_PLUGINS=OFF >/dev/null
+    -DCORVANE_FUZZ=ON >/dev/null
 cmake --build "$build" --target preset_file_fuzzer -j"$(nproc)"
 
 # libFuzzer adds what it finds to the first corpus folder: keep the committed seeds clean.

@@ -2,7 +2,7 @@
 
 #include "RandomLfoQuad.h"
 
-#include "core/TempoDivisions.h"
+#include "core/dsp/TempoRule.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>

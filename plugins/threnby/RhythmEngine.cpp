@@ -1,6 +1,6 @@
 #include "RhythmEngine.h"
 
-#include "core/TempoDivisions.h"
+#include "core/dsp/TempoRule.h"
 #include "core/dsp/StereoLaws.h"
 
 #include <algorithm>
