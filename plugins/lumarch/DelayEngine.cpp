@@ -3,6 +3,7 @@
 #include "RandomLfoQuad.h"
 
 #include "core/dsp/TempoRule.h"
+#include "core/dsp/DelayLineQuad.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>
@@ -230,36 +231,9 @@ Float4 DelayEngine::readTaps (Float4 position) const noexcept
 {
     // max with the position first, so a NaN position reads at 2 instead of an undefined index.
     position = xsimd::max (position, Float4 (minimumReadDelay));
-    const auto whole = xsimd::to_int (position);
-    const auto f = position - xsimd::to_float (whole);
-
-    alignas (16) std::int32_t index[4];
-    whole.store_aligned (index);
-
-    // Each lane's four neighbours tap (i + 2) .. tap (i - 1) sit side by side in its line, one
-    // load unless they straddle the end of the ring.
-    Float4 rows[4];
-    for (int lane = 0; lane < 4; ++lane)
-    {
-        const auto& line = channels[lane & 1].line;
-        const auto* data = line.buffer.data();
-        const auto base = (line.writeIndex - 1 - index[lane]) & line.mask;
-        if (base <= line.mask - 3)
-            rows[lane] = Float4::load_unaligned (data + base);
-        else
-            rows[lane] = Float4 { data[base], data[(base + 1) & line.mask], data[(base + 2) & line.mask],
-                                  data[(base + 3) & line.mask] };
-    }
-    orl::dsp::transpose (rows[0], rows[1], rows[2], rows[3]);
-
-    const Float4 sixth (0.16666667f), half (0.5f), one (1.0f), two (2.0f);
-    const auto fp1 = f + one;
-    const auto fm1 = f - one;
-    const auto fm2 = f - two;
-    return rows[3] * (-f * fm1 * fm2 * sixth)
-         + rows[2] * (fp1 * fm1 * fm2 * half)
-         + rows[1] * (-f * fp1 * fm2 * half)
-         + rows[0] * (f * fp1 * fm1 * sixth);
+    const orl::dsp::DelayLine* const lines[4] = { &channels[0].line, &channels[1].line, &channels[0].line,
+                                                  &channels[1].line };
+    return orl::dsp::readLagrange (lines, position);
 }
 
 forcedinline Float4 DelayEngine::readCrossfaded (const Float4& modulation, float weight) const noexcept
