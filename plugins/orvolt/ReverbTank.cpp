@@ -389,16 +389,23 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
 
     // Each diffuser over the whole block in turn: a series chain gives the same either way.
     for (int k = 0; k < v.diffuserCount; ++k)
+    {
+        diffusers[0][k].processBlock (blockU, n, diffuserCoefficient);
+        diffusers[1][k].processBlock (blockW, n, diffuserCoefficient);
+    }
+
+    // The reflections' tone, then their all-pass, likewise stage by stage.
+    for (int ch = 0; ch < 2; ++ch)
+    {
         for (int t = 0; t < n; ++t)
-        {
-            blockU[t] = diffusers[0][k].process (blockU[t], diffuserCoefficient);
-            blockW[t] = diffusers[1][k].process (blockW[t], diffuserCoefficient);
-        }
+            blockEarly[ch][t] = earlyTone[ch].process (blockEarly[ch][t]);
+        inputAllpass[ch].processBlock (blockEarly[ch], n, inputAllpassCoefficient);
+    }
 
     for (int t = 0; t < n; ++t)
     {
-        const auto eL = inputAllpass[0].process (earlyTone[0].process (blockEarly[0][t]), inputAllpassCoefficient);
-        const auto eR = inputAllpass[1].process (earlyTone[1].process (blockEarly[1][t]), inputAllpassCoefficient);
+        const auto eL = blockEarly[0][t];
+        const auto eR = blockEarly[1][t];
 
         const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size[t];
         float a, b;
