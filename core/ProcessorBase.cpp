@@ -1,5 +1,6 @@
 #include "core/ProcessorBase.h"
 
+#include "core/dsp/ParameterSpec.h"
 #include "presets/PresetManager.h"
 
 namespace orl
@@ -27,7 +28,7 @@ const juce::String ProcessorBase::getName() const
 
 juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
 {
-    return apvts.getParameter ("bypass");
+    return apvts.getParameter (bypassParameter.id);
 }
 
 bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const

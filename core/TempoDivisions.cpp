@@ -2,8 +2,7 @@
 
 namespace orl
 {
-const juce::StringArray tempoDivisionChoices { "1/1",   "1/2",   "1/4",    "1/8",   "1/16",  "1/32",
-                                               "1/4 D", "1/8 D", "1/16 D", "1/4 T", "1/8 T", "1/16 T" };
+const juce::StringArray tempoDivisionChoices (tempoDivisionNames, (int) std::size (tempoDivisionNames));
 } // namespace orl
 
 namespace orl::params::formatted

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dsp/OnePole.h"
 #include "core/dsp/StereoLaws.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@ namespace orl::dsp
 /** Coefficient of the one-pole that splits the side signal at 150 Hz (never above 0.45 fs). */
 inline float sideSplitCoefficient (double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-2.0 * 3.14159265358979323846 * std::min (0.45 * sampleRate, 150.0)
-                                    / sampleRate));
+    return limitedOnePoleCoefficient (150.0, sampleRate);
 }
 
 /** The width law's gains for one width value: worked out once while the width holds still. */

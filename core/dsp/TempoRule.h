@@ -3,6 +3,10 @@
 /** The note-division lengths and the tempo rule of the tempo-synchronised engines. */
 namespace orl
 {
+/** The twelve note divisions' names, in "division" parameter order. */
+inline constexpr const char* tempoDivisionNames[] = { "1/1",   "1/2",   "1/4",    "1/8",   "1/16",  "1/32",
+                                                      "1/4 D", "1/8 D", "1/16 D", "1/4 T", "1/8 T", "1/16 T" };
+
 /** Length of a division in beats (quarter notes), in "division" parameter order
     ("1/1" .. "1/16 T"); 1 for an index outside 0..11. */
 inline double beatsPerDivision (int index) noexcept

@@ -4,6 +4,7 @@
 
 #include "core/dsp/TempoRule.h"
 #include "core/dsp/DelayLineQuad.h"
+#include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>
@@ -13,12 +14,10 @@ namespace lumarch
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-
 /** The fixed filters' form: the cut-off limited to 0.45 fs rather than the coefficient to 1. */
 float fixedCoefficient (double hz, double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-twoPi * std::min (0.45 * sampleRate, hz) / sampleRate));
+    return orl::dsp::limitedOnePoleCoefficient (hz, sampleRate);
 }
 
 /** tanh worked out in double precision and rounded once, so it is the nearest float to tanh (x). */
@@ -28,11 +27,6 @@ float hyperbolicTangent (float x) noexcept
         return x > 0.0f ? 1.0f : -1.0f; // within half a float step of 1; also keeps expm1 finite
     const auto e = std::expm1 (2.0 * (double) x);
     return (float) (e / (e + 2.0));
-}
-
-float flushDenormal (float x) noexcept
-{
-    return std::abs (x) < 1.0e-25f ? 0.0f : x;
 }
 
 using Float4 = orl::dsp::Float4;
@@ -66,7 +60,7 @@ float DelayEngine::onePoleCoefficient (double hz, double rate) noexcept
 {
     if (hz >= 0.45 * rate)
         return 1.0f;
-    return (float) (1.0 - std::exp (-twoPi * std::max (hz, 1.0) / rate));
+    return orl::dsp::onePoleCoefficient (std::max (hz, 1.0), rate);
 }
 
 float DelayEngine::softClip (float x) noexcept
@@ -224,7 +218,7 @@ void DelayEngine::updateCoefficients() noexcept
     thirdCoeff = pairOf (0.0f, highpassCoeff);
 
     tapFilters.flushBelow (1.0e-25f);
-    sideState = flushDenormal (sideState);
+    sideState = orl::dsp::flushDenormal (sideState);
 }
 
 Float4 DelayEngine::readTaps (Float4 position) const noexcept

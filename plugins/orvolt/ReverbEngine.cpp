@@ -1,5 +1,6 @@
 #include "ReverbEngine.h"
 
+#include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
 
 #include <algorithm>
@@ -238,8 +239,7 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto darkness = darknessRamp.skip (n);
         const auto diffusion = diffusionRamp.skip (n);
         const auto size = sizeRamp.getCurrentValue();
-        if (std::abs (sideLow) < 1.0e-25f)
-            sideLow = 0.0f;
+        sideLow = orl::dsp::flushDenormal (sideLow);
 
         for (auto& tank : tanks)
         {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SaturationEngine.h"
+#include "TessardParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 #include <atomic>
@@ -34,17 +36,17 @@ public:
 private:
     void timerCallback() override;
 
-    std::atomic<float>* mode = nullptr;
-    std::atomic<float>* drive = nullptr;
-    std::atomic<float>* texture = nullptr;
-    std::atomic<float>* tone = nullptr;
-    std::atomic<float>* body = nullptr;
-    std::atomic<float>* dynamics = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* oversampling = nullptr;
-    std::atomic<float>* autoGain = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    const orl::ParameterValue mode { apvts, params::mode };
+    const orl::ParameterValue drive { apvts, params::drive };
+    const orl::ParameterValue texture { apvts, params::texture };
+    const orl::ParameterValue tone { apvts, params::tone };
+    const orl::ParameterValue body { apvts, params::body };
+    const orl::ParameterValue dynamics { apvts, params::dynamics };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue oversampling { apvts, params::oversampling };
+    const orl::ParameterValue autoGain { apvts, params::autogain };
+    const orl::ParameterValue bypass { apvts, params::bypass };
     SaturationEngine engine;
     // Set on the host's thread in prepareToPlay, read by the timer on the message thread.
     std::atomic<bool> prepared { false };

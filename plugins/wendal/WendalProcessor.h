@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChorusEngine.h"
+#include "WendalParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 namespace wendal
@@ -22,11 +24,11 @@ public:
     ParameterSnapshot snapshotParameters() const noexcept;
 
 private:
-    std::atomic<float>* rate = nullptr;
-    std::atomic<float>* depth = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    const orl::ParameterValue rate { apvts, params::rate };
+    const orl::ParameterValue depth { apvts, params::depth };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue bypass { apvts, params::bypass };
     ChorusEngine engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendalProcessor)
