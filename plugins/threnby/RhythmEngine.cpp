@@ -1,5 +1,7 @@
 #include "RhythmEngine.h"
 
+#include "RhythmShapeBatches.h"
+
 #include "core/dsp/TempoRule.h"
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OnePole.h"
@@ -22,6 +24,79 @@ struct Ramps
 {
     float depth, shape, swing, phase;
 };
+
+/** The raw gains of one mode for a chunk of readings, as modeGains gives them sample by
+    sample: the positions within the cycle are worked out in double, the curves four at a time. */
+void chunkGains (int mode, const double* phases, int n, const Ramps& r, float minEdge, float* gainL, float* gainR,
+                 float* pan) noexcept
+{
+    using orl::dsp::Float4;
+    constexpr int padded = RhythmEngine::chunkSize + 4; // room for a last group of four, rows kept aligned
+    alignas (16) float position[2][padded] {};
+    for (int i = 0; i < n; ++i)
+    {
+        const auto phaseR = wrapPhase ((double) r.phase / 360.0 + phases[i]);
+        if (mode == 3)
+        {
+            position[0][i] = (float) (wrapPhase (phases[i]) * 0.5);
+            position[1][i] = (float) (wrapPhase (phaseR) * 0.5);
+        }
+        else
+        {
+            position[0][i] = frac (phases[i]);
+            position[1][i] = frac (phaseR);
+        }
+    }
+
+    alignas (16) float value[2][padded];
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto t = Float4::load_aligned (position[c] + i);
+            Float4 v;
+            switch (mode)
+            {
+                case 2: v = batches::heartbeat (t, r.shape, r.swing); break;
+                case 3:
+                {
+                    // Swing works on pairs of gates: the first of each pair takes the larger share.
+                    const auto u = Float4 (2.0f) * batches::swingWarp (t, r.swing);
+                    v = batches::stutterGate (u - xsimd::floor (u), r.shape, minEdge);
+                    break;
+                }
+                default: v = batches::blendShape (batches::swingWarp (t, r.swing), r.shape); break;
+            }
+            v.store_aligned (value[c] + i);
+        }
+
+    if (mode == 1)
+    {
+        // Equal-power pan scaled so that the centre gives unity on both sides.
+        const Float4 quarterPi (0.7853982f), one (1.0f), two (2.0f), depth (r.depth);
+        const auto c = Float4 (std::cos (0.7853982f));
+        alignas (16) float l[padded], g[padded], m[padded];
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto mL = (two * Float4::load_aligned (value[0] + i) - one) * depth;
+            (xsimd::cos ((mL + one) * quarterPi) / c).store_aligned (l + i);
+            (xsimd::sin (((two * Float4::load_aligned (value[1] + i) - one) * depth + one) * quarterPi) / c)
+                .store_aligned (g + i);
+            mL.store_aligned (m + i);
+        }
+        std::copy (l, l + n, gainL);
+        std::copy (g, g + n, gainR);
+        std::copy (m, m + n, pan);
+        return;
+    }
+
+    // Heart never closes fully.
+    const auto d = mode == 2 ? r.depth * 0.937f : r.depth;
+    for (int i = 0; i < n; ++i)
+    {
+        gainL[i] = 1.0f - (1.0f - value[0][i]) * d;
+        gainR[i] = 1.0f - (1.0f - value[1][i]) * d;
+    }
+}
 
 /** Moves one mode's smoothed gains toward its reading and applies that mode's law to the pair. */
 void applyMode (int mode, double phase, const Ramps& r, float minEdge, float coefficient, float (&smoothed)[2],
@@ -191,6 +266,25 @@ void RhythmEngine::processChunk (float* left, float* right, int numChannels, int
     // The gains are smoothed over 0.5 ms, so the modulator is read that far ahead.
     const auto lookAhead = increment * 0.0005 * sampleRate;
 
+    // Outside a mode change the chunk's modulator readings are worked out ahead, four at a time.
+    const auto ahead = modeFade <= 0.0f;
+    alignas (16) float gainL[chunkSize], gainR[chunkSize], pan[chunkSize];
+    if (ahead)
+    {
+        double phases[chunkSize];
+        auto phase = lfoPhase;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            phases[i] = phase + lookAhead;
+            phase += increment;
+            if (phase >= 2.0)
+                phase -= 2.0;
+        }
+        chunkGains (currentMode, phases, numSamples, r, minEdge, gainL, gainR, pan);
+    }
+    const auto isPan = currentMode == 1;
+    auto& smoothed = smoothedGains[currentMode];
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto L = left[i];
@@ -200,8 +294,27 @@ void RhythmEngine::processChunk (float* left, float* right, int numChannels, int
         const auto readPhase = lfoPhase + lookAhead;
 
         float wetL, wetR;
-        applyMode (currentMode, readPhase, r, minEdge, gainSmoothing, smoothedGains[currentMode], L, R, mid, side,
-                   wetL, wetR);
+        if (ahead)
+        {
+            smoothed[0] += (gainL[i] - smoothed[0]) * gainSmoothing;
+            smoothed[1] += (gainR[i] - smoothed[1]) * gainSmoothing;
+            if (isPan)
+            {
+                const auto k = 1.0f - std::abs (pan[i]) * 0.5f;
+                wetL = smoothed[0] * mid + k * side;
+                wetR = smoothed[1] * mid - k * side;
+            }
+            else
+            {
+                wetL = smoothed[0] * L;
+                wetR = smoothed[1] * R;
+            }
+        }
+        else
+        {
+            applyMode (currentMode, readPhase, r, minEdge, gainSmoothing, smoothedGains[currentMode], L, R, mid,
+                       side, wetL, wetR);
+        }
         if (modeFade > 0.0f)
         {
             float oldL, oldR;
