@@ -25,6 +25,15 @@ struct Ramps
     float depth, shape, swing, phase;
 };
 
+/** frac, without the library's floor for the phases the engine reads, which are never negative:
+    there truncation is the floor, and the difference is exact either way. */
+float cycleFraction (double x) noexcept
+{
+    if (x >= 0.0 && x < 4.0e15)
+        return (float) (x - (double) (long long) x);
+    return frac (x);
+}
+
 /** The raw gains of one mode for a chunk of readings, as modeGains gives them sample by
     sample: the positions within the cycle are worked out in double, the curves four at a time. */
 void chunkGains (int mode, const double* phases, int n, const Ramps& r, float minEdge, float* gainL, float* gainR,
@@ -43,8 +52,8 @@ void chunkGains (int mode, const double* phases, int n, const Ramps& r, float mi
         }
         else
         {
-            position[0][i] = frac (phases[i]);
-            position[1][i] = frac (phaseR);
+            position[0][i] = cycleFraction (phases[i]);
+            position[1][i] = cycleFraction (phaseR);
         }
     }
 
@@ -244,6 +253,132 @@ void RhythmEngine::process (juce::AudioBuffer<float>& buffer, const TransportInf
     publishedRate.exchange (rate);
 }
 
+bool RhythmEngine::mixChunk (float* left, float* right, int numChannels, int n, double increment, const float* gainL,
+                             const float* gainR, const float* pan, bool isPan) noexcept
+{
+    using orl::dsp::Float4;
+    const auto* inR = numChannels == 2 ? right : left;
+
+    // Finite inputs of sane size keep every value of the chain finite; anything else takes the
+    // sample-by-sample path with its non-finite guard.
+    const Float4 limit (1.0e30f);
+    auto sane = xsimd::batch_bool<float, Float4::arch_type> (true);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        sane = sane && (xsimd::abs (Float4::load_unaligned (left + i)) < limit)
+                    && (xsimd::abs (Float4::load_unaligned (inR + i)) < limit); // false for a NaN
+    if (! xsimd::all (sane))
+        return false;
+    for (; i < n; ++i)
+        if (! (std::abs (left[i]) < 1.0e30f && std::abs (inR[i]) < 1.0e30f))
+            return false;
+
+    // The recurrences sample by sample: the gain smoothing, then the side split; the ramps'
+    // values into rows. Everything else four samples at a time.
+    constexpr int padded = chunkSize + 4;
+    alignas (16) float wetL[padded] {}, wetR[padded] {}, makeup[padded] {}, widths[padded] {}, sideLow[padded] {},
+        mixes[padded] {}, outs[padded] {}, actives[padded] {}, dryL[padded] {}, dryR[padded] {};
+    auto& smoothed = smoothedGains[currentMode];
+    auto g0 = smoothed[0], g1 = smoothed[1];
+    for (int k = 0; k < n; ++k)
+    {
+        const auto L = left[k];
+        const auto R = inR[k];
+        dryL[k] = L;
+        dryR[k] = R;
+        g0 += (gainL[k] - g0) * gainSmoothing;
+        g1 += (gainR[k] - g1) * gainSmoothing;
+        if (isPan)
+        {
+            // The side keeps most of its level while the mid is panned, so a stereo source stays wide.
+            const auto mid = (L + R) * 0.5f;
+            const auto side = (L - R) * 0.5f;
+            const auto keep = 1.0f - std::abs (pan[k]) * 0.5f;
+            wetL[k] = g0 * mid + keep * side;
+            wetR[k] = g1 * mid - keep * side;
+        }
+        else
+        {
+            wetL[k] = g0 * L;
+            wetR[k] = g1 * R;
+        }
+    }
+    // A ramp at rest gives its target every sample.
+    for (auto [ramp, row] : { std::pair { &makeupRamp, makeup }, std::pair { &widthRamp, widths },
+                              std::pair { &mixRamp, mixes }, std::pair { &outputRamp, outs },
+                              std::pair { &activeRamp, actives } })
+    {
+        if (ramp->isSmoothing())
+            for (int k = 0; k < n; ++k)
+                row[k] = ramp->getNextValue();
+        else
+            std::fill (row, row + n, ramp->getTargetValue());
+    }
+    smoothed[0] = g0;
+    smoothed[1] = g1;
+
+    auto low = sideLowState;
+    for (int k = 0; k < n; ++k)
+    {
+        const auto s2 = (wetL[k] * makeup[k] - wetR[k] * makeup[k]) * 0.5f;
+        low += (s2 - low) * sideLowCoefficient;
+        sideLow[k] = low;
+    }
+    sideLowState = low;
+
+    for (int k = 0; k < n; k += 4)
+    {
+        const auto m = Float4::load_aligned (makeup + k);
+        auto wl = Float4::load_aligned (wetL + k) * m;
+        auto wr = Float4::load_aligned (wetR + k) * m;
+
+        // Width: below 1 the whole side is scaled; above 1 only the side above 150 Hz is widened,
+        // and both channels come down by norm to keep the loudness.
+        const auto wv = Float4::load_aligned (widths + k);
+        const auto narrowing = wv <= Float4 (1.0f);
+        const auto e = xsimd::select (narrowing, xsimd::max (wv, Float4 (0.0f)),
+                                      Float4 (1.0f) + (xsimd::min (wv, Float4 (2.0f)) - Float4 (1.0f)) * Float4 (0.4f));
+        const auto m2 = (wl + wr) * Float4 (0.5f);
+        const auto s2 = (wl - wr) * Float4 (0.5f);
+        const auto lowSide = Float4::load_aligned (sideLow + k);
+        const auto sideOut = xsimd::min (e, Float4 (1.0f)) * lowSide + e * (s2 - lowSide);
+        const auto norm = xsimd::select (e <= Float4 (1.0f), Float4 (1.0f),
+                                         Float4 (1.0f) / xsimd::sqrt (xsimd::sqrt ((e * e + Float4 (1.0f)) * Float4 (0.5f))));
+        const auto unchanged = wv == Float4 (1.0f);
+        wl = xsimd::select (unchanged, wl, (m2 + sideOut) * norm);
+        wr = xsimd::select (unchanged, wr, (m2 - sideOut) * norm);
+
+        // The output gain leaves the bypassed dry part alone.
+        const auto mixv = Float4::load_aligned (mixes + k);
+        const auto out = Float4::load_aligned (outs + k);
+        const auto act = Float4::load_aligned (actives + k);
+        const auto L = Float4::load_aligned (dryL + k);
+        const auto R = Float4::load_aligned (dryR + k);
+        const Float4 one (1.0f);
+        ((( one - mixv) * L + mixv * wl) * out * act + (one - act) * L).store_aligned (wetL + k);
+        (((one - mixv) * R + mixv * wr) * out * act + (one - act) * R).store_aligned (wetR + k);
+    }
+
+    for (int k = 0; k < n; ++k)
+    {
+        if (numChannels == 2)
+        {
+            left[k] = wetL[k];
+            right[k] = wetR[k];
+        }
+        else
+        {
+            left[k] = (wetL[k] + wetR[k]) * 0.5f;
+        }
+        lfoPhase += increment;
+        if (lfoPhase >= 2.0)
+            lfoPhase -= 2.0;
+    }
+
+    sideLowState = orl::dsp::flushDenormal (sideLowState);
+    return true;
+}
+
 void RhythmEngine::processChunk (float* left, float* right, int numChannels, int numSamples, double increment,
                                  float minEdge) noexcept
 {
@@ -284,6 +419,9 @@ void RhythmEngine::processChunk (float* left, float* right, int numChannels, int
     }
     const auto isPan = currentMode == 1;
     auto& smoothed = smoothedGains[currentMode];
+
+    if (ahead && mixChunk (left, right, numChannels, numSamples, increment, gainL, gainR, pan, isPan))
+        return;
 
     for (int i = 0; i < numSamples; ++i)
     {
