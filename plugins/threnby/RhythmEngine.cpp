@@ -58,7 +58,9 @@ void chunkGains (int mode, const double* phases, int n, const Ramps& r, float mi
     }
 
     alignas (16) float value[2][padded];
-    for (int c = 0; c < 2; ++c)
+    // At a phase offset of 0 the right channel reads exactly what the left one does.
+    const auto channelsAlike = r.phase == 0.0f;
+    for (int c = 0; c < (channelsAlike ? 1 : 2); ++c)
         for (int i = 0; i < n; i += 4)
         {
             const auto t = Float4::load_aligned (position[c] + i);
@@ -77,6 +79,9 @@ void chunkGains (int mode, const double* phases, int n, const Ramps& r, float mi
             }
             v.store_aligned (value[c] + i);
         }
+
+    if (channelsAlike)
+        std::copy (value[0], value[0] + padded, value[1]);
 
     if (mode == 1)
     {

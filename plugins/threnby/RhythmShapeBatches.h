@@ -29,9 +29,11 @@ inline Float4 swingWarp (const Float4& t, float swing) noexcept
 inline Float4 blendShape (const Float4& t, float shape) noexcept
 {
     const auto c1 = Float4 (0.5f) - Float4 (0.5f) * xsimd::cos (Float4 (orl::dsp::twoPiFloat) * t);
-    const auto c2 = Float4 (0.5f) - Float4 (0.5f) * xsimd::cos (Float4 (3.1415927f) * c1);
     if (shape < 0.5f)
+    {
+        const auto c2 = Float4 (0.5f) - Float4 (0.5f) * xsimd::cos (Float4 (3.1415927f) * c1);
         return c2 + (c1 - c2) * Float4 (2.0f * shape);
+    }
     const auto tri = Float4 (1.0f) - xsimd::abs (Float4 (2.0f) * t - Float4 (1.0f));
     return c1 + (tri - c1) * Float4 (2.0f * shape - 1.0f);
 }
