@@ -2,6 +2,7 @@
 
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
+#include "core/dsp/RampRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,15 +261,25 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto widthSteady = ! widthRamp.isSmoothing();
         const auto steadyWidth = orl::dsp::WidthGains::of (widthRamp.getCurrentValue());
 
+        alignas (16) float preDelays[block], inputGains[block], feedFades[2][block];
+        orl::dsp::fillRampRow (sizeRamp, sizes, n);
+        orl::dsp::fillRampRow (preDelayRamp, preDelays, n);
+        orl::dsp::fillRampRow (widthRamp, widths, n);
+        orl::dsp::fillRampRow (mixRamp, mixes, n);
+        orl::dsp::fillRampRow (outputRamp, gains, n);
+        orl::dsp::fillRampRow (activeRamp, actives, n);
+        orl::dsp::fillRampRow (inputFade, inputGains, n);
+        for (int k = 0; k < 2; ++k)
+            if (running[k])
+            {
+                orl::dsp::fillRampRow (tanks[k].feedFade, feedFades[k], n);
+                orl::dsp::fillRampRow (tanks[k].tailFade, tailFades[k], n);
+            }
+
         for (int t = 0; t < n; ++t)
         {
             const auto i = start + t;
-            sizes[t] = sizeRamp.getNextValue();
-            const auto d = preDelayRamp.getNextValue();
-            widths[t] = widthRamp.getNextValue();
-            mixes[t] = mixRamp.getNextValue();
-            gains[t] = outputRamp.getNextValue();
-            actives[t] = activeRamp.getNextValue();
+            const auto d = preDelays[t];
 
             // A non-finite input sample counts as silence, so it reaches neither the tank nor the
             // host's mix through the dry path.
@@ -276,7 +287,7 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             const auto inR = std::isfinite (right[i]) ? right[i] : 0.0f;
             dryL[t] = inL;
             dryR[t] = inR;
-            const auto g = inputFade.getNextValue();
+            const auto g = inputGains[t];
             const auto xL = g * inL;
             const auto xR = g * inR;
 
@@ -294,8 +305,7 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             {
                 if (! running[k])
                     continue;
-                const auto fi = tanks[k].feedFade.getNextValue();
-                tailFades[k][t] = tanks[k].tailFade.getNextValue();
+                const auto fi = feedFades[k][t];
                 tankIn[k][0][t] = pL * fi;
                 tankIn[k][1][t] = pR * fi;
             }

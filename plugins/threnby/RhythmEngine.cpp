@@ -5,6 +5,7 @@
 #include "core/dsp/TempoRule.h"
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OnePole.h"
+#include "core/dsp/RampRow.h"
 #include "core/dsp/StereoLaws.h"
 
 #include <algorithm>
@@ -308,17 +309,10 @@ bool RhythmEngine::mixChunk (float* left, float* right, int numChannels, int n, 
             wetR[k] = g1 * R;
         }
     }
-    // A ramp at rest gives its target every sample.
     for (auto [ramp, row] : { std::pair { &makeupRamp, makeup }, std::pair { &widthRamp, widths },
                               std::pair { &mixRamp, mixes }, std::pair { &outputRamp, outs },
                               std::pair { &activeRamp, actives } })
-    {
-        if (ramp->isSmoothing())
-            for (int k = 0; k < n; ++k)
-                row[k] = ramp->getNextValue();
-        else
-            std::fill (row, row + n, ramp->getTargetValue());
-    }
+        orl::dsp::fillRampRow (*ramp, row, n);
     smoothed[0] = g0;
     smoothed[1] = g1;
 
