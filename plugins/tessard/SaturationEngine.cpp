@@ -6,6 +6,7 @@
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OnePole.h"
 #include "core/dsp/PowerOfTwo.h"
+#include "core/dsp/RampRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,7 +296,16 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
 
     // The drive ramp mostly holds still, and so do the three drive gains.
     float heldDrive = std::numeric_limits<float>::quiet_NaN();
-    float driveGains[3] {};
+    alignas (16) float driveGains[3][maxChunk + 4];
+    alignas (16) float slowRow[maxChunk + 4] {}, fastRow[maxChunk + 4] {};
+
+    // The ramps at rest fill their rows at once.
+    for (int m = 0; m < 3; ++m)
+        orl::dsp::fillRampRow (modeWeightRamps[m], modeWeights[m], n);
+    orl::dsp::fillRampRow (mixRamp, controls[4], n);
+    orl::dsp::fillRampRow (outputRamp, controls[5], n);
+    orl::dsp::fillRampRow (wetRamp, controls[6], n);
+    orl::dsp::fillRampRow (autoGainRamp, controls[7], n);
 
     // The recurrences run in locals: the compiler cannot tell that the stores to the chunk rows
     // leave the members alone, and would otherwise reload them every sample.
@@ -322,34 +332,20 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         const auto peak = std::max (std::abs (h0), std::abs (h1));
         slow += (peak - slow) * (peak > slow ? slowAttack : slowRelease);
         fast += (peak - fast) * (peak > fast ? fastAttack : fastRelease);
+        slowRow[i] = slow;
+        fastRow[i] = fast;
 
         const auto drive = driveRamp.getNextValue();
-        const auto dynamicsGain = dynamicsExponent == 0.0f
-                                    ? 1.0f
-                                    : juce::jlimit (0.25f, 2.0f,
-                                                    std::pow (std::max (1.0e-4f, slow) * 8.0f,
-                                                              dynamicsExponent));
-        const auto crest = juce::jlimit (1.0f, 3.0f, fast / (slow + 1.0e-5f));
-
         if (! (drive == heldDrive))
         {
             heldDrive = drive;
             for (int m = 0; m < 3; ++m)
-                driveGains[m] = decibelsToGain (driveDecibels (m, drive));
+                driveGains[m][i] = decibelsToGain (driveDecibels (m, drive));
         }
-
-        for (int m = 0; m < 3; ++m)
+        else
         {
-            const auto w = modeWeightRamps[m].getNextValue();
-            modeWeights[m][i] = w;
-            auto gain = 0.0f;
-            if (w > 0.0f)
-            {
-                // pow (1, y) and pow (x, 0) are exactly 1: a clamped crest or a zero exponent needs no pow.
-                const auto e = crestExponent[m];
-                gain = driveGains[m] * dynamicsGain * (crest == 1.0f || e == 0.0f ? 1.0f : std::pow (crest, e));
-            }
-            shaperGains[m][i] = gain;
+            for (int m = 0; m < 3; ++m)
+                driveGains[m][i] = driveGains[m][i - 1];
         }
 
         const auto lfo1 = lfos[0].next();
@@ -365,11 +361,45 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         }
         g += (gateTarget - g) * gateSmoothing;
         controls[3][i] = g;
+    }
 
-        controls[4][i] = mixRamp.getNextValue();
-        controls[5][i] = outputRamp.getNextValue();
-        controls[6][i] = wetRamp.getNextValue();
-        controls[7][i] = autoGainRamp.getNextValue();
+    // The shaper gains four samples at a time: the dynamics law and the crest's pow per mode.
+    {
+        using orl::dsp::Float4;
+        const Float4 one (1.0f);
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto slow4 = Float4::load_aligned (slowRow + i);
+            const auto fast4 = Float4::load_aligned (fastRow + i);
+            auto dynamicsGain = one;
+            if (dynamicsExponent != 0.0f)
+                dynamicsGain = xsimd::min (xsimd::max (batches::positivePow (xsimd::max (Float4 (1.0e-4f), slow4) * Float4 (8.0f),
+                                                                            dynamicsExponent),
+                                                       Float4 (0.25f)),
+                                           Float4 (2.0f));
+            const auto crest = xsimd::min (xsimd::max (fast4 / (slow4 + Float4 (1.0e-5f)), one), Float4 (3.0f));
+            const auto crestAtRest = crest == one;
+            alignas (16) float gains[4];
+            for (int m = 0; m < 3; ++m)
+            {
+                const auto w = Float4::load_aligned (modeWeights[m] + i);
+                if (! xsimd::any (w > Float4 (0.0f)))
+                {
+                    Float4 (0.0f).store_aligned (gains);
+                }
+                else
+                {
+                    // pow (1, y) and pow (x, 0) are exactly 1: a clamped crest or a zero exponent needs no pow.
+                    const auto e = crestExponent[m];
+                    const auto crestGain = e == 0.0f ? one : xsimd::select (crestAtRest, one, batches::positivePow (crest, e));
+                    xsimd::select (w > Float4 (0.0f), Float4::load_aligned (driveGains[m] + i) * dynamicsGain * crestGain,
+                                   Float4 (0.0f))
+                        .store_aligned (gains);
+                }
+                for (int k = 0; k < 4 && i + k < n; ++k)
+                    shaperGains[m][i + k] = gains[k];
+            }
+        }
     }
 
     slowEnvelope = slow;

@@ -12,6 +12,18 @@ namespace batches
 {
 using orl::dsp::Float4;
 
+/** x^e for positive x, lane by lane with the C library's powf: the gains feed Grit's limiter,
+    whose output moves by more than 1e-5 for the few float steps xsimd's pow (even one worked in
+    double) differs by. */
+inline Float4 positivePow (const Float4& x, float e) noexcept
+{
+    alignas (16) float v[4];
+    x.store_aligned (v);
+    for (auto& a : v)
+        a = std::pow (a, e);
+    return Float4::load_aligned (v);
+}
+
 inline Float4 warmShaper (const Float4& u, const ShaperTexture& s) noexcept
 {
     return (xsimd::tanh (u + Float4 (s.warmBias)) - Float4 (s.warmOffset)) * Float4 (s.warmNorm);
