@@ -44,7 +44,7 @@ juce::String phaseToText (float degrees)
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     return orl::params::createLayout (params::table, [] (const orl::ParameterSpec& spec) {
-        return spec.id == params::rate.id ? rate (spec) : phase (spec);
+        return &spec == &params::rate ? rate (spec) : phase (spec);
     });
 }
 } // namespace threnby

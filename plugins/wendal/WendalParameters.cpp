@@ -41,9 +41,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     return orl::params::createLayout (params::table,
                                       [] (const orl::ParameterSpec& spec) -> std::unique_ptr<juce::RangedAudioParameter> {
-                                          if (spec.id == params::rate.id)
+                                          if (&spec == &params::rate)
                                               return rateParameter (spec);
-                                          if (spec.id == params::output.id)
+                                          if (&spec == &params::output)
                                               return outputParameter (spec);
                                           return percentParameter (spec);
                                       });
