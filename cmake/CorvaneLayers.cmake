@@ -1,3 +1,13 @@
+# Code that ends up in the plug-in modules is compiled as the modules' own code is: with hidden
+# symbols, which also lets the compiler inline and specialise calls between its functions
+# (with default visibility under -fPIC every function could be interposed).
+function(corvane_hide_symbols name)
+    set_target_properties(${name} PROPERTIES
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # corvane_add_layer(<target> [INTERFACE] FOLDER <folder> [SOURCES ...] [LIBS ...])
 # A framework layer: a static library (an interface one when header-only) of one source folder.
 # Its users include its headers as "<folder>/X.h" through an include root in the build tree that
@@ -19,6 +29,7 @@ function(corvane_add_layer name)
         add_library(${name} STATIC ${ARG_SOURCES})
         target_include_directories(${name} PUBLIC "${root}")
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+        corvane_hide_symbols(${name})
     endif()
 endfunction()
 
@@ -31,4 +42,5 @@ function(corvane_add_engine name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC corvane_dsp ${ARG_LIBS})
+    corvane_hide_symbols(${name})
 endfunction()

@@ -73,6 +73,18 @@ const juce::String ProcessorBase::getProgramName (int index)
     return table[(size_t) index].name;
 }
 
+juce::AudioProcessorEditor* ProcessorBase::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    fixUpChannels (buffer);
+    processAudio (buffer);
+}
+
 void ProcessorBase::fixUpChannels (juce::AudioBuffer<float>& buffer) const
 {
     const auto numSamples = buffer.getNumSamples();

@@ -122,34 +122,29 @@ void DelayEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
     // Written so that a NaN feedback counts as none.
     settings.feedback = snapshot.feedback > 0.0f ? std::min (snapshot.feedback, 0.95f) : 0.0f;
 
+    forEachRampAndTarget ([] (Ramp& ramp, float target) { ramp.setTargetValue (target); });
+}
+
+template <typename Apply>
+void DelayEngine::forEachRampAndTarget (Apply&& apply) noexcept
+{
     const auto& factors = factorsFor (settings.mode);
-    feedbackRamp.setTargetValue (settings.feedback);
-    toneRamp.setTargetValue (settings.tone);
-    ageRamp.setTargetValue (settings.age);
-    wanderRamp.setTargetValue (settings.wander);
-    widthRamp.setTargetValue (settings.width);
-    mixRamp.setTargetValue (settings.mix);
-    outputRamp.setTargetValue (settings.outputGain);
-    activeRamp.setTargetValue (settings.bypass ? 0.0f : 1.0f);
-    pingPongRamp.setTargetValue (settings.pingPong ? 1.0f : 0.0f);
-    modeAgeRamp.setTargetValue (factors.ageFactor);
-    modeWanderRamp.setTargetValue (factors.wanderFactor);
+    apply (feedbackRamp, settings.feedback);
+    apply (toneRamp, settings.tone);
+    apply (ageRamp, settings.age);
+    apply (wanderRamp, settings.wander);
+    apply (widthRamp, settings.width);
+    apply (mixRamp, settings.mix);
+    apply (outputRamp, settings.outputGain);
+    apply (activeRamp, settings.bypass ? 0.0f : 1.0f);
+    apply (pingPongRamp, settings.pingPong ? 1.0f : 0.0f);
+    apply (modeAgeRamp, factors.ageFactor);
+    apply (modeWanderRamp, factors.wanderFactor);
 }
 
 void DelayEngine::reset() noexcept
 {
-    const auto& factors = factorsFor (settings.mode);
-    feedbackRamp.setCurrentAndTargetValue (settings.feedback);
-    toneRamp.setCurrentAndTargetValue (settings.tone);
-    ageRamp.setCurrentAndTargetValue (settings.age);
-    wanderRamp.setCurrentAndTargetValue (settings.wander);
-    widthRamp.setCurrentAndTargetValue (settings.width);
-    mixRamp.setCurrentAndTargetValue (settings.mix);
-    outputRamp.setCurrentAndTargetValue (settings.outputGain);
-    activeRamp.setCurrentAndTargetValue (settings.bypass ? 0.0f : 1.0f);
-    pingPongRamp.setCurrentAndTargetValue (settings.pingPong ? 1.0f : 0.0f);
-    modeAgeRamp.setCurrentAndTargetValue (factors.ageFactor);
-    modeWanderRamp.setCurrentAndTargetValue (factors.wanderFactor);
+    forEachRampAndTarget ([] (Ramp& ramp, float target) { ramp.setCurrentAndTargetValue (target); });
 
     if (prepared)
         clear (false);

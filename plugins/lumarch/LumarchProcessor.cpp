@@ -65,10 +65,8 @@ double LumarchProcessor::readHostTempo() const
     return 0.0;
 }
 
-void LumarchProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void LumarchProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     const auto bpm = readHostTempo();
     engine.setParameters (snapshotParameters (bpm));
@@ -89,10 +87,5 @@ double LumarchProcessor::getTailLengthSeconds() const
             repeats = -3.0 / std::log10 ((double) fb); // echoes until the level is 60 dB down
     }
     return juce::jmin ((double) effectiveDelayMs.load() * (repeats + 1.0) * 0.001, 60.0);
-}
-
-juce::AudioProcessorEditor* LumarchProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace lumarch

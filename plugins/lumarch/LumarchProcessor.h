@@ -19,11 +19,8 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override;
     void reset() override;
-    juce::AudioProcessorEditor* createEditor() override;
 
     /** The engine's input, read from the parameters' atomics; bpm is the host tempo or 0. */
     ParameterSnapshot snapshotParameters (double bpm) const noexcept;
@@ -34,6 +31,8 @@ public:
     double getHostBpm() const noexcept { return hostBpm.load(); }
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     double readHostTempo() const;
 
     const orl::ParameterValue mode { apvts, params::mode };

@@ -43,10 +43,8 @@ void OrvoltProcessor::releaseResources()
     engine.reset();
 }
 
-void OrvoltProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void OrvoltProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
@@ -62,10 +60,5 @@ double OrvoltProcessor::getTailLengthSeconds() const
 void OrvoltProcessor::reset()
 {
     engine.reset();
-}
-
-juce::AudioProcessorEditor* OrvoltProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace orvolt

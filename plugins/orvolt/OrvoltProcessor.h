@@ -16,11 +16,8 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override;
     void reset() override;
-    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read from their atomics. */
     ParameterSnapshot snapshotParameters() const noexcept;
@@ -29,6 +26,8 @@ public:
     static constexpr double onsetSeconds = 0.25;
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     const orl::ParameterValue mode { apvts, params::mode };
     const orl::ParameterValue size { apvts, params::size };
     const orl::ParameterValue decay { apvts, params::decay };

@@ -57,10 +57,8 @@ void TessardProcessor::timerCallback()
         updateLatency();
 }
 
-void TessardProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void TessardProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
@@ -69,10 +67,5 @@ void TessardProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 void TessardProcessor::reset()
 {
     engine.reset();
-}
-
-juce::AudioProcessorEditor* TessardProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace tessard

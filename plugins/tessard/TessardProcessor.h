@@ -19,11 +19,8 @@ public:
     ~TessardProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override { return 0.05; }
     void reset() override;
-    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read through their atomics. */
     ParameterSnapshot snapshotParameters() const noexcept;
@@ -34,6 +31,8 @@ public:
     const SaturationEngine& getEngine() const noexcept { return engine; }
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     void timerCallback() override;
 
     const orl::ParameterValue mode { apvts, params::mode };

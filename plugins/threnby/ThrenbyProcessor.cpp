@@ -61,10 +61,8 @@ void ThrenbyProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate);
 }
 
-void ThrenbyProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void ThrenbyProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     const auto transport = readTransport();
     engine.setParameters (snapshotParameters());
@@ -75,10 +73,5 @@ void ThrenbyProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 void ThrenbyProcessor::reset()
 {
     engine.reset();
-}
-
-juce::AudioProcessorEditor* ThrenbyProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace threnby

@@ -18,10 +18,7 @@ public:
     ~ThrenbyProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     void reset() override;
-    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read with plain atomic loads. */
     ParameterSnapshot snapshotParameters() const noexcept;
@@ -35,6 +32,8 @@ public:
     double getHostBpm() const noexcept { return hostBpm.load(); }
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     const orl::ParameterValue mode { apvts, params::mode };
     const orl::ParameterValue rate { apvts, params::rate };
     const orl::ParameterValue sync { apvts, params::sync };

@@ -30,10 +30,8 @@ void WendalProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate, getTotalNumOutputChannels());
 }
 
-void WendalProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void WendalProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
@@ -42,10 +40,5 @@ void WendalProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 void WendalProcessor::reset()
 {
     engine.reset();
-}
-
-juce::AudioProcessorEditor* WendalProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace wendal

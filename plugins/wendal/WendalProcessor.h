@@ -15,15 +15,14 @@ public:
     ~WendalProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override { return 0.012; }
     void reset() override;
-    juce::AudioProcessorEditor* createEditor() override;
 
     ParameterSnapshot snapshotParameters() const noexcept;
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     const orl::ParameterValue rate { apvts, params::rate };
     const orl::ParameterValue depth { apvts, params::depth };
     const orl::ParameterValue mix { apvts, params::mix };
