@@ -9,7 +9,7 @@ function(corvane_add_plugin name)
         COMPANY_NAME "Corvane"
         COMPANY_WEBSITE ""
         BUNDLE_ID "com.corvane.${name}"
-        VERSION "1.0.0"
+        VERSION "${PROJECT_VERSION}"
         PLUGIN_MANUFACTURER_CODE Cvrn
         PLUGIN_CODE ${ARG_CODE}
         FORMATS VST3

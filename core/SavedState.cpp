@@ -17,7 +17,11 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (length <= 0)
         return {};
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    const auto textBytes = juce::jmin (sizeInBytes - 8, length);
+    if (textBytes > maxStateXmlBytes)
+        return {};
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes);
     juce::String ignored;
     return presets::parseXmlText (text, ignored);
 }
@@ -35,9 +39,9 @@ bool installsAsFiniteFloat (const juce::var& value)
 }
 } // namespace
 
-void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor)
+void settleParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor)
 {
-    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+    static const juce::Identifier parameterType ("PARAM"), idProperty ("id"), valueProperty ("value");
 
     for (auto* parameter : processor.getParameters())
     {
@@ -45,15 +49,33 @@ void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProces
         if (ranged == nullptr)
             continue;
 
-        for (auto child : state)
-        {
-            if (child.getProperty (idProperty).toString() != ranged->getParameterID()
-                || ! child.hasProperty (valueProperty))
-                continue;
+        const auto& id = ranged->getParameterID();
+        const auto defaultValue = ranged->convertFrom0to1 (ranged->getDefaultValue());
 
-            if (! installsAsFiniteFloat (child.getProperty (valueProperty)))
-                child.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+        // Every entry with the ID is installed in turn, so the last one decides.
+        juce::ValueTree last;
+        for (auto child : state)
+            if (child.getProperty (idProperty).toString() == id)
+                last = child;
+
+        float installed;
+        if (! last.isValid())
+            installed = ranged->convertFrom0to1 (ranged->getValue());
+        else if (! last.hasProperty (valueProperty) || ! installsAsFiniteFloat (last.getProperty (valueProperty)))
+            installed = defaultValue;
+        else
+            installed = ranged->convertFrom0to1 (ranged->convertTo0to1 ((float) last.getProperty (valueProperty)));
+
+        if (! last.isValid())
+        {
+            juce::ValueTree entry (parameterType);
+            entry.setProperty (idProperty, id, nullptr);
+            state.appendChild (entry, nullptr);
         }
+
+        for (auto child : state)
+            if (child.getProperty (idProperty).toString() == id)
+                child.setProperty (valueProperty, (double) installed, nullptr);
     }
 }
 } // namespace orl
