@@ -10,6 +10,7 @@ build_packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev
     libexpat1-dev
+    fonts-urw-base35 fonts-liberation2
     libxsimd-dev
 )
 test_packages=(

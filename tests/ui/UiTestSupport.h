@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace corvane::uitest
+{
+/** A processor with a small parameter state ("mix", "mode", "bypass") for editors and widgets under test. */
+class UiTestProcessor : public juce::AudioProcessor
+{
+public:
+    UiTestProcessor();
+
+    juce::AudioProcessorValueTreeState& getState() noexcept { return state; }
+
+    const juce::String getName() const override { return "UiTest"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+private:
+    juce::AudioProcessorValueTreeState state;
+};
+
+/** Paints `component` headless at `scale` (no window needed). */
+juce::Image snapshot (juce::Component& component, float scale = 1.0f);
+
+/** Writes `image` as <name>.png into the build folder's snapshots/ folder; returns the file. */
+juce::File writeSnapshot (const juce::Image& image, const juce::String& name);
+
+/** Bounds of the pixels of `image` inside `area` that differ from those of `reference` by more than
+    `tolerance` in any channel; empty when none does. */
+juce::Rectangle<int> differingArea (const juce::Image& image, const juce::Image& reference,
+                                    juce::Rectangle<int> area, int tolerance = 0);
+
+/** Largest difference of any colour channel between the two colours. */
+int channelDistance (juce::Colour a, juce::Colour b);
+} // namespace corvane::uitest
