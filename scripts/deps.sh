@@ -11,6 +11,7 @@ build_packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     libexpat1-dev
     fonts-urw-base35 fonts-liberation2
+    libxsimd-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "core/dsp/OnePole.h"
 #include "core/dsp/StereoLaws.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orl::dsp
@@ -13,6 +14,23 @@ inline float sideSplitCoefficient (double sampleRate) noexcept
     return limitedOnePoleCoefficient (150.0, sampleRate);
 }
 
+/** The width law's gains for one width value: worked out once while the width holds still. */
+struct WidthGains
+{
+    float width = 1.0f;  // effective width
+    float narrow = 1.0f; // min (1, width): the low side below the split
+    float norm = 1.0f;   // level compensation when widening
+
+    static WidthGains of (float width) noexcept
+    {
+        WidthGains g;
+        g.width = effectiveWidth (width);
+        g.narrow = std::min (1.0f, g.width);
+        g.norm = g.width > 1.0f ? 1.0f / std::sqrt (std::sqrt ((g.width * g.width + 1.0f) * 0.5f)) : 1.0f;
+        return g;
+    }
+};
+
 /** The shared output stage of one sample frame: width on the wet pair (only the side above the
     split is widened past 1, with a level compensation), the dry/wet law, output gain and the
     bypass crossfade by `active`.
@@ -20,7 +38,7 @@ inline float sideSplitCoefficient (double sampleRate) noexcept
     `sideState` is the engine's side low-pass state. With `oneChannel` the average of both
     sides goes to `outLeft` and `outRight` is left alone. */
 inline void mixOutput (float wetL, float wetR, float dryL, float dryR,
-                       float width, float mix, float gain, float active,
+                       const WidthGains& widthGains, float mix, float gain, float active,
                        float& sideState, float sideCoefficient, bool oneChannel,
                        float& outLeft, float& outRight) noexcept
 {
@@ -28,9 +46,8 @@ inline void mixOutput (float wetL, float wetR, float dryL, float dryR,
     const auto side = (wetL - wetR) * 0.5f;
     sideState = sideState + (side - sideState) * sideCoefficient;
 
-    const auto we = effectiveWidth (width);
-    const auto side2 = (side - sideState) * we + std::min (1.0f, we) * sideState;
-    const auto norm = we > 1.0f ? 1.0f / std::sqrt (std::sqrt ((we * we + 1.0f) * 0.5f)) : 1.0f;
+    const auto side2 = (side - sideState) * widthGains.width + widthGains.narrow * sideState;
+    const auto norm = widthGains.norm;
 
     const auto wg = wetGain (mix);
     const auto dg = dryGain (mix);
@@ -45,5 +62,14 @@ inline void mixOutput (float wetL, float wetR, float dryL, float dryR,
 
     outLeft = active * l + (1.0f - active) * dryL;
     outRight = active * r + (1.0f - active) * dryR;
+}
+
+inline void mixOutput (float wetL, float wetR, float dryL, float dryR,
+                       float width, float mix, float gain, float active,
+                       float& sideState, float sideCoefficient, bool oneChannel,
+                       float& outLeft, float& outRight) noexcept
+{
+    mixOutput (wetL, wetR, dryL, dryR, WidthGains::of (width), mix, gain, active, sideState, sideCoefficient,
+               oneChannel, outLeft, outRight);
 }
 } // namespace orl::dsp

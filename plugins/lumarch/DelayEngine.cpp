@@ -1,11 +1,14 @@
 #include "DelayEngine.h"
 
+#include "RandomLfoQuad.h"
+
 #include "core/dsp/TempoRule.h"
+#include "core/dsp/DelayLineQuad.h"
 #include "core/dsp/Denormals.h"
-#include "core/dsp/OnePole.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace lumarch
 {
@@ -17,8 +20,7 @@ float fixedCoefficient (double hz, double sampleRate) noexcept
     return orl::dsp::limitedOnePoleCoefficient (hz, sampleRate);
 }
 
-/** tanh worked out in double precision and rounded once, so it is the nearest float to tanh (x);
-    also faster here than the single-precision library function. */
+/** tanh worked out in double precision and rounded once, so it is the nearest float to tanh (x). */
 float hyperbolicTangent (float x) noexcept
 {
     if (std::abs (x) > 20.0f)
@@ -26,6 +28,20 @@ float hyperbolicTangent (float x) noexcept
     const auto e = std::expm1 (2.0 * (double) x);
     return (float) (e / (e + 2.0));
 }
+
+using Float4 = orl::dsp::Float4;
+using Lanes = xsimd::batch_bool<float, Float4::arch_type>;
+
+/** The feedback taps' lanes; the wet taps are the other two. */
+const Lanes feedbackLanes { false, false, true, true };
+
+/** The four taps' offsets: the feedback tap reads ahead of the wet tap. */
+Float4 tapOffsets() noexcept
+{
+    return Float4 { 0.0f, 0.0f, DelayEngine::feedbackTapOffset, DelayEngine::feedbackTapOffset };
+}
+
+Float4 pairOf (float wet, float feedback) noexcept { return Float4 { wet, wet, feedback, feedback }; }
 
 /** Silence in place of a sample that is not a number or infinite, so it reaches neither the
     lines nor the output. */
@@ -77,11 +93,8 @@ void DelayEngine::prepare (double newSampleRate)
     channels[0].flutterLfo.init (sampleRate, 1.35f, 59);
     channels[1].flutterLfo.init (sampleRate, 1.22f, 71);
 
-    for (auto& channel : channels)
-    {
-        channel.filters.dcBlock.coefficient = fixedCoefficient (8.0, sampleRate);
-        channel.filters.wetLowCut.coefficient = fixedCoefficient (30.0, sampleRate);
-    }
+    dcBlockCoeff = fixedCoefficient (8.0, sampleRate);
+    wetLowCutCoeff = fixedCoefficient (30.0, sampleRate);
     sideCoeff = fixedCoefficient (150.0, sampleRate);
 
     crossfadeLength = std::max (1, (int) (0.05 * sampleRate));
@@ -142,14 +155,8 @@ void DelayEngine::reset() noexcept
 void DelayEngine::clear (bool restartInputGate) noexcept
 {
     for (auto& channel : channels)
-    {
         channel.line.clear(); // fills in place: no allocation on the audio thread
-        auto& f = channel.filters;
-        for (auto* pole : { &f.dcBlock, &f.ageLowpass, &f.ageHighpass, &f.toneFilter, &f.wetLowCut })
-            pole->state = 0.0f;
-        for (auto& stage : f.allpass)
-            stage = {};
-    }
+    tapFilters.clear();
     sideState = 0.0f;
 
     currentDelay = nextDelay = targetDelaySamples();
@@ -199,59 +206,69 @@ void DelayEngine::updateCoefficients() noexcept
     wanderDepth = (float) (wanderSquared * 10.0 * 0.001 * sampleRate);
     flutterDepth = (float) (wanderSquared * 2.5 * 0.001 * sampleRate);
 
-    const auto toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) toneRamp.getCurrentValue()), sampleRate);
+    toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) toneRamp.getCurrentValue()), sampleRate);
 
-    for (auto& channel : channels)
-    {
-        auto& f = channel.filters;
-        f.ageLowpass.coefficient = lowpassCoeff;
-        f.ageHighpass.coefficient = highpassCoeff;
-        f.toneFilter.coefficient = toneCoeff;
+    firstCoeff = pairOf (toneCoeff, dcBlockCoeff);
+    secondCoeff = pairOf (wetLowCutCoeff, lowpassCoeff);
+    thirdCoeff = pairOf (0.0f, highpassCoeff);
 
-        for (auto* pole : { &f.dcBlock, &f.ageLowpass, &f.ageHighpass, &f.toneFilter, &f.wetLowCut })
-            pole->state = orl::dsp::flushDenormal (pole->state);
-        for (auto& stage : f.allpass)
-        {
-            stage.x1 = orl::dsp::flushDenormal (stage.x1);
-            stage.y1 = orl::dsp::flushDenormal (stage.y1);
-        }
-    }
+    tapFilters.flushBelow (1.0e-25f);
     sideState = orl::dsp::flushDenormal (sideState);
 }
 
-float DelayEngine::readTap (const orl::dsp::DelayLine& line, float delay, float offset, float modulation) noexcept
+Float4 DelayEngine::readTaps (Float4 position) const noexcept
 {
-    // max with 2 first, so a NaN position reads at 2 instead of an undefined index.
-    return line.readLagrange (std::max (minimumReadDelay, delay + offset + modulation));
+    // max with the position first, so a NaN position reads at 2 instead of an undefined index.
+    position = xsimd::max (position, Float4 (minimumReadDelay));
+    const orl::dsp::DelayLine* const lines[4] = { &channels[0].line, &channels[1].line, &channels[0].line,
+                                                  &channels[1].line };
+    return orl::dsp::readLagrange (lines, position);
 }
 
-forcedinline float DelayEngine::readCrossfaded (const orl::dsp::DelayLine& line, float offset, float modulation,
-                                                float weight) const noexcept
+forcedinline Float4 DelayEngine::readCrossfaded (const Float4& modulation, float weight) const noexcept
 {
+    const auto offsets = tapOffsets();
     if (crossfadeRemaining <= 0)
-        return readTap (line, currentDelay, offset, modulation);
-    return readTap (line, nextDelay, offset, modulation) * weight
-         + readTap (line, currentDelay, offset, modulation) * (1.0f - weight);
+        return readTaps (Float4 (currentDelay) + offsets + modulation);
+    return readTaps (Float4 (nextDelay) + offsets + modulation) * Float4 (weight)
+         + readTaps (Float4 (currentDelay) + offsets + modulation) * Float4 (1.0f - weight);
 }
 
-forcedinline float DelayEngine::ageSample (DelayChannel::Filters& f, float x) const noexcept
+forcedinline Float4 DelayEngine::filterTaps (TapFilters& f, Float4 x) const noexcept
 {
-    x = x - f.dcBlock.process (x);
-    x = f.ageLowpass.process (x);
-    x = x - f.ageHighpass.process (x);
+    // Wet lanes: tone low-pass, then x - 30 Hz low-pass. Feedback lanes: x - 8 Hz low-pass, the
+    // ageing low-pass, then x - its high-pass state.
+    f.first += (x - f.first) * firstCoeff;
+    x = xsimd::select (feedbackLanes, x - f.first, f.first);
+    f.second += (x - f.second) * secondCoeff;
+    x = xsimd::select (feedbackLanes, f.second, x - f.second);
+    f.third += (x - f.third) * thirdCoeff;
+    x = x - f.third;
+    const auto wet = x;
 
     // (c + z^-1) / (1 + c z^-1): a one-sample delay at c = 0, a shorter smear as ageing grows.
-    const auto c = allpassCoeff;
-    for (auto& stage : f.allpass)
+    const Float4 c (allpassCoeff);
+    for (int k = 0; k < TapFilters::numAllpasses; ++k)
     {
-        const auto y = c * x + stage.x1 - c * stage.y1;
-        stage.x1 = x;
-        stage.y1 = y;
+        const auto y = c * x + f.allpassX[k] - c * f.allpassY[k];
+        f.allpassX[k] = x;
+        f.allpassY[k] = y;
         x = y;
     }
 
-    x = x + (hyperbolicTangent (x) - x) * saturation;
-    return softClip (x);
+    if (saturation != 0.0f)
+        x = x + (xsimd::tanh (x) - x) * Float4 (saturation);
+
+    // Soft limit: unchanged up to 0.9, a tanh knee above that never exceeds 1.
+    x = xsimd::select (feedbackLanes, x, wet);
+    const auto magnitude = xsimd::abs (x);
+    const auto over = magnitude > Float4 (0.9f);
+    if (xsimd::any (over))
+    {
+        const auto limited = Float4 (0.9f) + Float4 (0.1f) * xsimd::tanh ((magnitude - Float4 (0.9f)) * Float4 (10.0f));
+        x = xsimd::select (over && feedbackLanes, xsimd::copysign (limited, x), x);
+    }
+    return x;
 }
 
 void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -307,17 +324,21 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         auto runningWander = oldWanderDepth;
         auto runningFlutter = oldFlutterDepth;
 
-        // Local copies for the sub-block, written back after it (see DelayChannel::Filters).
-        DelayChannel::Filters filters[2] = { channels[0].filters, channels[1].filters };
-        RandomLfo slow[2] = { channels[0].slowLfo, channels[1].slowLfo };
-        RandomLfo flutter[2] = { channels[0].flutterLfo, channels[1].flutterLfo };
+        // Local copies for the sub-block, written back after it: members written through float
+        // stores would otherwise have to be reloaded after every push into the lines.
+        auto filters = tapFilters;
+        RandomLfoQuad lfos;
+        lfos.load ({ &channels[0].slowLfo, &channels[1].slowLfo, &channels[0].flutterLfo, &channels[1].flutterLfo });
         auto sharedSlow = globalSlow;
         auto sharedFlutter = globalFlutter;
         auto side = sideState;
+        const auto steadyWidth = orl::dsp::WidthGains::of (widthRamp.getTargetValue());
+        const Float4 lfoScale { 0.4f, 0.4f, 0.5f, 0.5f };
 
         for (int i = start; i < start + n; ++i)
         {
             const auto fb = feedbackRamp.getNextValue();
+            const bool widthMoving = widthRamp.isSmoothing();
             const auto width = widthRamp.getNextValue();
             const auto mix = mixRamp.getNextValue();
             const auto gain = outputRamp.getNextValue();
@@ -341,49 +362,39 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
                 weight = 0.5f - 0.5f * std::cos ((1.0f - p) * juce::MathConstants<float>::pi);
             }
 
-            float wet[2], aged[2];
-            for (int c = 0; c < 2; ++c)
-            {
-                const auto& line = channels[c].line;
-                const auto cf = flutter[c].next();
-                const auto cs = slow[c].next();
-                const auto modulation = (cs * 0.4f + gs) * runningWander + (cf * 0.5f + gf) * runningFlutter;
-                wet[c] = readCrossfaded (line, 0.0f, modulation, weight);
-                aged[c] = ageSample (filters[c], readCrossfaded (line, feedbackTapOffset, modulation, weight));
-            }
+            // {slow L, slow R, flutter L, flutter R} become each channel's modulation, the same
+            // for its wet and its feedback tap.
+            const auto parts = (lfos.next() * lfoScale + pairOf (gs, gf)) * pairOf (runningWander, runningFlutter);
+            const auto modulation = parts + orl::dsp::swapHalves (parts);
+
+            alignas (16) float taps[4]; // wet L, wet R, aged L, aged R
+            filterTaps (filters, readCrossfaded (modulation, weight)).store_aligned (taps);
 
             if (crossfadeRemaining > 0 && --crossfadeRemaining == 0)
                 currentDelay = nextDelay;
 
             // At pp = 1 the left line takes the mono input and the right echo, the right line only
             // the left echo, so the repeats alternate between the sides.
+            const auto agedL = taps[2], agedR = taps[3];
             lineL.push ((1.0f - pp) * gate * inL + pp * gate * (inL + inR) * 0.5f
-                        + fb * ((1.0f - pp) * aged[0] + pp * aged[1]));
-            lineR.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * aged[1] + pp * aged[0]));
+                        + fb * ((1.0f - pp) * agedL + pp * agedR));
+            lineR.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * agedR + pp * agedL));
 
-            for (int c = 0; c < 2; ++c)
+            auto wetL = taps[0], wetR = taps[1];
+            if (! std::isfinite (wetL + wetR))
             {
-                const auto w = filters[c].toneFilter.process (wet[c]);
-                wet[c] = w - filters[c].wetLowCut.process (w);
-            }
-
-            if (! std::isfinite (wet[0] + wet[1]))
-            {
-                wet[0] = wet[1] = 0.0f;
+                wetL = wetR = 0.0f;
                 nonFinite = true;
             }
 
             float unusedRight = 0.0f;
-            orl::dsp::mixOutput (wet[0], wet[1], inL, inR, width, mix, gain, active, side, sideCoeff,
-                                 oneChannel, left[i], oneChannel ? unusedRight : right[i]);
+            orl::dsp::mixOutput (wetL, wetR, inL, inR, widthMoving ? orl::dsp::WidthGains::of (width) : steadyWidth,
+                                 mix, gain, active, side, sideCoeff, oneChannel, left[i],
+                                 oneChannel ? unusedRight : right[i]);
         }
 
-        for (int c = 0; c < 2; ++c)
-        {
-            channels[c].filters = filters[c];
-            channels[c].slowLfo = slow[c];
-            channels[c].flutterLfo = flutter[c];
-        }
+        tapFilters = filters;
+        lfos.store();
         globalSlow = sharedSlow;
         globalFlutter = sharedFlutter;
         sideState = side;

@@ -2,6 +2,7 @@
 
 #include "DelayChannel.h"
 #include "ParameterSnapshot.h"
+#include "TapFilters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -63,9 +64,16 @@ public:
     static float softClip (float x) noexcept;
 
 private:
-    static float readTap (const orl::dsp::DelayLine& line, float delay, float offset, float modulation) noexcept;
-    float readCrossfaded (const orl::dsp::DelayLine& line, float offset, float modulation, float weight) const noexcept;
-    float ageSample (DelayChannel::Filters& filters, float x) const noexcept;
+    using Float4 = orl::dsp::Float4;
+
+    /** The four taps {wet L, wet R, feedback L, feedback R} at their read positions, each by
+        the lines' Lagrange interpolation (never closer than 2 samples). */
+    Float4 readTaps (Float4 position) const noexcept;
+    /** readTaps at the current delay, or the raised-cosine blend towards the next one while a
+        crossfade runs. */
+    Float4 readCrossfaded (const Float4& modulation, float weight) const noexcept;
+    /** Both channels' wet path (lanes 0, 1) and ageing chain (lanes 2, 3), one step. */
+    Float4 filterTaps (TapFilters& f, Float4 x) const noexcept;
     void updateCoefficients() noexcept;
     void setEffectiveDelay (float delaySamples) noexcept;
     /** Calls apply (ramp, target) for every ramp but the input gate, with the value the
@@ -77,6 +85,7 @@ private:
     bool prepared = false;
     ParameterSnapshot settings;
     DelayChannel channels[2];
+    TapFilters tapFilters;
     RandomLfo globalSlow, globalFlutter;
 
     float currentDelay = 1000.0f;
@@ -94,6 +103,12 @@ private:
 
     float sideState = 0.0f;
     float sideCoeff = 1.0f;
+
+    // The one-pole coefficients by lane, see TapFilters: fixed halves from prepare, the rest per sub-block.
+    float dcBlockCoeff = 1.0f;
+    float wetLowCutCoeff = 1.0f;
+    float toneCoeff = 1.0f;
+    Float4 firstCoeff = Float4 (1.0f), secondCoeff = Float4 (1.0f), thirdCoeff = Float4 (0.0f);
 
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     Ramp feedbackRamp, toneRamp, ageRamp, wanderRamp, widthRamp, mixRamp, outputRamp, activeRamp,

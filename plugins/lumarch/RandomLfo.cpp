@@ -19,19 +19,13 @@ void RandomLfo::init (double newSampleRate, float rateHz, std::uint32_t seed) no
     increment = (float) ((double) rateHz / sampleRate);
 }
 
-float RandomLfo::next() noexcept
+void RandomLfo::startSegment() noexcept
 {
-    phase += increment;
-    if (phase >= 1.0f)
-    {
-        previous = target;
-        phase -= 1.0f;
-        target = nextBipolarRandom (state);
-        // A second draw re-times the segment, so the modulation never settles into a period.
-        const auto r = nextBipolarRandom (state);
-        increment = (float) (((double) r * 0.3 + 1.0) * (double) baseRate / sampleRate);
-    }
-    const auto p = phase;
-    return previous + (target - previous) * p * p * (3.0f - 2.0f * p);
+    previous = target;
+    phase -= 1.0f;
+    target = nextBipolarRandom (state);
+    // A second draw re-times the segment, so the modulation never settles into a period.
+    const auto r = nextBipolarRandom (state);
+    increment = (float) (((double) r * 0.3 + 1.0) * (double) baseRate / sampleRate);
 }
 } // namespace lumarch

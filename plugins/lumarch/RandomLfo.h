@@ -23,6 +23,16 @@ struct RandomLfo
     void init (double newSampleRate, float rateHz, std::uint32_t seed) noexcept;
 
     /** The next output, in [-1, 1). */
-    float next() noexcept;
+    float next() noexcept
+    {
+        phase += increment;
+        if (phase >= 1.0f)
+            startSegment();
+        const auto p = phase;
+        return previous + (target - previous) * p * p * (3.0f - 2.0f * p);
+    }
+
+    /** Past the end of a segment (phase >= 1): the next random target and a new duration. */
+    void startSegment() noexcept;
 };
 } // namespace lumarch

@@ -2,6 +2,7 @@
 
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
+#include "core/dsp/RampRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,20 +247,45 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
                 tank.updateCoefficients (decay, darkness, diffusion, size);
         }
 
-        for (int i = start; i < start + n; ++i)
+        // First the inputs of the sub-block, then each tank over all of it, then the output stage:
+        // nothing a tank receives depends on what it gives back.
+        constexpr int block = ReverbTank::maxBlockSize;
+        static_assert (subBlockSize <= block, "a sub-block fits a tank's block");
+        alignas (16) float sizes[block], dryL[block], dryR[block], widths[block], mixes[block], gains[block],
+            actives[block];
+        alignas (16) float tankIn[2][2][block], tankOut[2][2][block], tailFades[2][block];
+        const bool running[2] = { tanks[0].state != TankState::idle, tanks[1].state != TankState::idle };
+        // A width that holds still for the sub-block needs its law worked out once.
+        const auto widthSteady = ! widthRamp.isSmoothing();
+        const auto steadyWidth = orl::dsp::WidthGains::of (widthRamp.getCurrentValue());
+
+        alignas (16) float preDelays[block], inputGains[block], feedFades[2][block];
+        orl::dsp::fillRampRow (sizeRamp, sizes, n);
+        orl::dsp::fillRampRow (preDelayRamp, preDelays, n);
+        orl::dsp::fillRampRow (widthRamp, widths, n);
+        orl::dsp::fillRampRow (mixRamp, mixes, n);
+        orl::dsp::fillRampRow (outputRamp, gains, n);
+        orl::dsp::fillRampRow (activeRamp, actives, n);
+        orl::dsp::fillRampRow (inputFade, inputGains, n);
+        for (int k = 0; k < 2; ++k)
+            if (running[k])
+            {
+                orl::dsp::fillRampRow (tanks[k].feedFade, feedFades[k], n);
+                orl::dsp::fillRampRow (tanks[k].tailFade, tailFades[k], n);
+            }
+
+        for (int t = 0; t < n; ++t)
         {
-            const auto sampleSize = sizeRamp.getNextValue();
-            const auto d = preDelayRamp.getNextValue();
-            const auto width = widthRamp.getNextValue();
-            const auto mix = mixRamp.getNextValue();
-            const auto gain = outputRamp.getNextValue();
-            const auto active = activeRamp.getNextValue();
+            const auto i = start + t;
+            const auto d = preDelays[t];
 
             // A non-finite input sample counts as silence, so it reaches neither the tank nor the
             // host's mix through the dry path.
             const auto inL = std::isfinite (left[i]) ? left[i] : 0.0f;
             const auto inR = std::isfinite (right[i]) ? right[i] : 0.0f;
-            const auto g = inputFade.getNextValue();
+            dryL[t] = inL;
+            dryR[t] = inR;
+            const auto g = inputGains[t];
             const auto xL = g * inL;
             const auto xR = g * inR;
 
@@ -273,18 +299,32 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             const auto pR = readPreDelay (preDelay[1], xR);
             preDelay[1].push (xR);
 
-            auto wetL = 0.0f, wetR = 0.0f;
-            for (auto& tank : tanks)
+            for (int k = 0; k < 2; ++k)
             {
-                if (tank.state == TankState::idle)
+                if (! running[k])
                     continue;
-                const auto fi = tank.feedFade.getNextValue();
-                const auto ft = tank.tailFade.getNextValue();
-                float oL, oR;
-                tank.processSample (pL * fi, pR * fi, sampleSize, oL, oR);
-                wetL += oL * ft;
-                wetR += oR * ft;
-                tank.peak = std::max ({ tank.peak, std::abs (oL), std::abs (oR) });
+                const auto fi = feedFades[k][t];
+                tankIn[k][0][t] = pL * fi;
+                tankIn[k][1][t] = pR * fi;
+            }
+        }
+
+        for (int k = 0; k < 2; ++k)
+            if (running[k])
+                tanks[k].processBlock (tankIn[k][0], tankIn[k][1], sizes, tankOut[k][0], tankOut[k][1], n);
+
+        for (int t = 0; t < n; ++t)
+        {
+            const auto i = start + t;
+            auto wetL = 0.0f, wetR = 0.0f;
+            for (int k = 0; k < 2; ++k)
+            {
+                if (! running[k])
+                    continue;
+                const auto oL = tankOut[k][0][t], oR = tankOut[k][1][t];
+                wetL += oL * tailFades[k][t];
+                wetR += oR * tailFades[k][t];
+                tanks[k].peak = std::max ({ tanks[k].peak, std::abs (oL), std::abs (oR) });
             }
 
             if (! std::isfinite (wetL + wetR))
@@ -294,8 +334,9 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             }
 
             float outL, outR;
-            orl::dsp::mixOutput (wetL, wetR, inL, inR, width, mix, gain, active, sideLow, sideCoefficient,
-                                 oneChannel, outL, outR);
+            orl::dsp::mixOutput (wetL, wetR, dryL[t], dryR[t],
+                                 widthSteady ? steadyWidth : orl::dsp::WidthGains::of (widths[t]), mixes[t],
+                                 gains[t], actives[t], sideLow, sideCoefficient, oneChannel, outL, outR);
             left[i] = outL;
             if (! oneChannel)
                 right[i] = outR;

@@ -1,5 +1,6 @@
 #include "ReverbTank.h"
 
+#include "core/dsp/DelayLineQuad.h"
 #include "core/dsp/Denormals.h"
 #include "core/dsp/MathConstants.h"
 
@@ -17,6 +18,30 @@ constexpr float hadamardScale = 0.35355338f; // 1 / sqrt 8
 // How the left and right inputs enter the eight lines: Hadamard columns 1 and 2.
 constexpr float leftInputSign[8] = { 1, -1, 1, -1, 1, -1, 1, -1 };
 constexpr float rightInputSign[8] = { 1, 1, -1, -1, 1, 1, -1, -1 };
+
+using Float4 = orl::dsp::Float4;
+using Lanes = xsimd::batch_bool<float, Float4::arch_type>;
+
+/** hadamard8 on eight values held four to a register. */
+void hadamardPair (Float4& low, Float4& high) noexcept
+{
+    const auto sum = low + high;
+    const auto difference = low - high;
+    const Lanes upperHalf { false, false, true, true };
+    const Lanes oddLanes { false, true, false, true };
+    using Pairs = xsimd::batch_constant<xsimd::batch<uint32_t, Float4::arch_type>, 1, 0, 3, 2>;
+    Float4* const both[2] = { &low, &high };
+    const Float4 halves[2] = { sum, difference };
+    for (int k = 0; k < 2; ++k)
+    {
+        auto v = halves[k];
+        auto t = orl::dsp::swapHalves (v);
+        v = xsimd::select (upperHalf, t - v, v + t);
+        t = xsimd::swizzle (v, Pairs {});
+        v = xsimd::select (oddLanes, t - v, v + t);
+        *both[k] = v * Float4 (hadamardScale);
+    }
+}
 
 } // namespace
 
@@ -159,6 +184,23 @@ void ReverbTank::buildEarlyReflections() noexcept
     }
 
     earlyOutput = v.earlyLevel;
+    earlyScale = -1.0f;
+}
+
+void ReverbTank::placeEarlyTaps (float scale) noexcept
+{
+    earlyScale = scale;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int j = 0; j < earlyTapCount; ++j)
+        {
+            // DelayLine::readLinear's split of the position, with the tap's gain folded in.
+            const auto delay = scale * earlyDelay[ch][j];
+            const auto i = (int) delay;
+            const auto f = delay - (float) i;
+            earlyWhole[ch][j] = i;
+            earlyNear[ch][j] = earlyGain[ch][j] * (1.0f - f);
+            earlyFar[ch][j] = earlyGain[ch][j] * f;
+        }
 }
 
 void ReverbTank::clear() noexcept
@@ -260,75 +302,188 @@ void ReverbTank::updateCoefficients (float decay, float darkness, float diffusio
 
 void ReverbTank::processSample (float inL, float inR, float size, float& outL, float& outR) noexcept
 {
+    processBlock (&inL, &inR, &size, &outL, &outR, 1);
+}
+
+void ReverbTank::readEarlyReflections (const float* size, int n) noexcept
+{
     const auto& v = *voicing;
-    const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size;
+    const auto steady = size[0] == size[n - 1]; // the engine's size ramp moves one way
+    for (int t = 0; t < n; ++t)
+    {
+        if (t == 0 || ! steady)
+        {
+            const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size[t];
+            if (scale != earlyScale)
+                placeEarlyTaps (scale);
+        }
+        if (steady)
+            break;
+        // A moving size: each sample at its own read positions.
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto sum = 0.0f;
+            for (int j = 0; j < earlyTapCount; ++j)
+            {
+                const auto& line = earlyLines[earlySource[ch][j]];
+                const auto* data = line.buffer.data();
+                const auto k = line.writeIndex - n + t + 1 - earlyWhole[ch][j];
+                sum += earlyNear[ch][j] * data[k & line.mask] + earlyFar[ch][j] * data[(k - 1) & line.mask];
+            }
+            blockEarly[ch][t] = sum;
+        }
+    }
+    if (! steady)
+        return;
 
-    const auto u = tone[0].process (lowCut[0].process (inL));
-    const auto w = tone[1].process (lowCut[1].process (inR));
-
-    // Reflections read both early lines before either is written.
-    float e[2];
+    // Fixed read positions: each tap reads a run of consecutive samples, four at a time.
+    using orl::dsp::Float4;
     for (int ch = 0; ch < 2; ++ch)
     {
-        auto sum = 0.0f;
+        auto* out = blockEarly[ch];
+        std::fill (out, out + n, 0.0f);
         for (int j = 0; j < earlyTapCount; ++j)
-            sum += earlyGain[ch][j] * earlyLines[earlySource[ch][j]].readLinear (scale * earlyDelay[ch][j]);
-        e[ch] = sum;
+        {
+            const auto& line = earlyLines[earlySource[ch][j]];
+            const auto* data = line.buffer.data();
+            const auto near = earlyNear[ch][j], far = earlyFar[ch][j];
+            // Sample t reads data[first + t] and data[first + t - 1].
+            const auto first = line.writeIndex - n + 1 - earlyWhole[ch][j];
+            int t = 0;
+            for (; t + 4 <= n; t += 4)
+            {
+                const auto k = (first + t - 1) & line.mask;
+                if (k > line.mask - 4)
+                    break;
+                const auto older = Float4::load_unaligned (data + k);
+                const auto newer = Float4::load_unaligned (data + k + 1);
+                (Float4::load_aligned (out + t) + Float4 (near) * newer + Float4 (far) * older).store_aligned (out + t);
+            }
+            for (; t < n; ++t)
+                out[t] += near * data[(first + t) & line.mask] + far * data[(first + t - 1) & line.mask];
+        }
+    }
+}
+
+void ReverbTank::processBlock (const float* inL, const float* inR, const float* size, float* outL, float* outR,
+                               int n) noexcept
+{
+    const auto& v = *voicing;
+
+    // The input filters, straight into the early lines: the reflections read at least a
+    // millisecond back, and the lines' contents do not depend on the tank's output.
+    for (int t = 0; t < n; ++t)
+    {
+        blockU[t] = tone[0].process (lowCut[0].process (inL[t]));
+        blockW[t] = tone[1].process (lowCut[1].process (inR[t]));
+    }
+    for (int t = 0; t < n; ++t)
+    {
+        earlyLines[0].push (blockU[t]);
+        earlyLines[1].push (blockW[t]);
+    }
+    readEarlyReflections (size, n);
+
+    // Each diffuser over the whole block in turn: a series chain gives the same either way.
+    for (int k = 0; k < v.diffuserCount; ++k)
+    {
+        diffusers[0][k].processBlock (blockU, n, diffuserCoefficient);
+        diffusers[1][k].processBlock (blockW, n, diffuserCoefficient);
     }
 
-    earlyLines[0].push (u);
-    const auto eL = inputAllpass[0].process (earlyTone[0].process (e[0]), inputAllpassCoefficient);
-    earlyLines[1].push (w);
-    const auto eR = inputAllpass[1].process (earlyTone[1].process (e[1]), inputAllpassCoefficient);
-
-    auto uD = u;
-    auto wD = w;
-    for (int k = 0; k < v.diffuserCount; ++k)
-        uD = diffusers[0][k].process (uD, diffuserCoefficient);
-    for (int k = 0; k < v.diffuserCount; ++k)
-        wD = diffusers[1][k].process (wD, diffuserCoefficient);
-
-    float p[8], x[8];
-    for (int i = 0; i < 8; ++i)
+    // The reflections' tone, then their all-pass, likewise stage by stage.
+    for (int ch = 0; ch < 2; ++ch)
     {
-        const auto d = scale * baseDelay[i] + modDepth * lfoIm[i];
-        auto y = lines[i].readLagrange (d);
+        for (int t = 0; t < n; ++t)
+            blockEarly[ch][t] = earlyTone[ch].process (blockEarly[ch][t]);
+        inputAllpass[ch].processBlock (blockEarly[ch], n, inputAllpassCoefficient);
+    }
+
+    for (int t = 0; t < n; ++t)
+    {
+        const auto eL = blockEarly[0][t];
+        const auto eR = blockEarly[1][t];
+
+        const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size[t];
+        float a, b;
+        runLines (blockU[t], blockW[t], scale, a, b);
+
+        const auto l = earlyOutput * eL + lateLevel * hadamardScale * b;
+        const auto r = earlyOutput * eR + lateLevel * hadamardScale * a;
+        const auto m = (l + r) * 0.5f;
+        const auto s = (l - r) * 0.5f * v.tailWidth;
+        outL[t] = s + m;
+        outR[t] = m - s;
+    }
+}
+
+forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& lateA, float& lateB) noexcept
+{
+    using orl::dsp::Float4;
+    // The eight feedback lines, four to a register.
+    const Float4 loopGain (loopAllpassCoefficient);
+    Float4 p[2], x[2];
+    for (int half = 0; half < 2; ++half)
+    {
+        const auto o = 4 * half;
+        const auto d = Float4 (scale) * Float4::load_aligned (baseDelay + o)
+                     + Float4 (modDepth) * Float4::load_aligned (lfoIm + o);
+        const orl::dsp::DelayLine* const quad[4] = { &lines[o], &lines[o + 1], &lines[o + 2], &lines[o + 3] };
+        auto y = orl::dsp::readLagrange (quad, d);
 
         // A growing delay reads the line more slowly; this keeps it from gaining level.
-        const auto c = std::clamp (d - previousDelay[i], 0.0f, 0.25f);
-        y = y * (1.0f - 0.5f * c);
-        previousDelay[i] = d;
+        const auto c = xsimd::min (xsimd::max (d - Float4::load_aligned (previousDelay + o), Float4 (0.0f)),
+                                   Float4 (0.25f));
+        y = y * (Float4 (1.0f) - Float4 (0.5f) * c);
+        d.store_aligned (previousDelay + o);
 
-        dampState[i] += (y - dampState[i]) * dampCoefficient;
-        const auto y1 = dampState[i] + highGain[i] * (y - dampState[i]);
-        crossState[i] += (y1 - crossState[i]) * crossCoefficient;
-        p[i] = (y1 - crossState[i]) + lowGain[i] * crossState[i];
+        auto damp = Float4::load_aligned (dampState + o);
+        damp += (y - damp) * Float4 (dampCoefficient);
+        damp.store_aligned (dampState + o);
+        const auto y1 = damp + Float4::load_aligned (highGain + o) * (y - damp);
+        auto cross = Float4::load_aligned (crossState + o);
+        cross += (y1 - cross) * Float4 (crossCoefficient);
+        cross.store_aligned (crossState + o);
+        p[half] = (y1 - cross) + Float4::load_aligned (lowGain + o) * cross;
 
-        x[i] = loopAllpass[i].process (lineGain[i] * p[i], loopAllpassCoefficient);
+        // The in-loop all-passes: AllpassDelay::process in every lane.
+        alignas (16) float delayed[4], written[4];
+        for (int k = 0; k < 4; ++k)
+            delayed[k] = loopAllpass[o + k].line.readInteger (loopAllpass[o + k].delay);
+        const auto vd = Float4::load_aligned (delayed);
+        const auto in = Float4::load_aligned (lineGain + o) * p[half] + loopGain * vd;
+        in.store_aligned (written);
+        for (int k = 0; k < 4; ++k)
+            loopAllpass[o + k].line.push (written[k]);
+        x[half] = vd - loopGain * in;
     }
 
     // Late taps from Hadamard rows 6 and 5, before the feedback gain.
-    const auto a = p[0] + p[1] - p[2] - p[3] - p[4] - p[5] + p[6] + p[7];
-    const auto b = p[0] - p[1] + p[2] - p[3] - p[4] + p[5] - p[6] + p[7];
+    lateA = xsimd::hadd (Float4 { 1.0f, 1.0f, -1.0f, -1.0f } * (p[0] - p[1]));
+    lateB = xsimd::hadd (Float4 { 1.0f, -1.0f, 1.0f, -1.0f } * (p[0] - p[1]));
 
-    hadamard8 (x);
+    hadamardPair (x[0], x[1]);
 
-    for (int k = 0; k < 8; ++k)
-        lines[k].push ((leftInputSign[k] * uD + rightInputSign[k] * wD) * hadamardScale + x[k]);
-
-    for (int i = 0; i < 8; ++i)
+    const Float4 leftSign[2] = { Float4 { 1.0f, -1.0f, 1.0f, -1.0f }, Float4 { 1.0f, -1.0f, 1.0f, -1.0f } };
+    const Float4 rightSign[2] = { Float4 { 1.0f, 1.0f, -1.0f, -1.0f }, Float4 { 1.0f, 1.0f, -1.0f, -1.0f } };
+    for (int half = 0; half < 2; ++half)
     {
-        const auto re = lfoRe[i];
-        const auto im = lfoIm[i];
-        lfoRe[i] = lfoCos[i] * re - lfoSin[i] * im;
-        lfoIm[i] = lfoCos[i] * im + lfoSin[i] * re;
+        alignas (16) float feed[4];
+        ((leftSign[half] * Float4 (uD) + rightSign[half] * Float4 (wD)) * Float4 (hadamardScale) + x[half])
+            .store_aligned (feed);
+        for (int k = 0; k < 4; ++k)
+            lines[4 * half + k].push (feed[k]);
     }
 
-    const auto l = earlyOutput * eL + lateLevel * hadamardScale * b;
-    const auto r = earlyOutput * eR + lateLevel * hadamardScale * a;
-    const auto m = (l + r) * 0.5f;
-    const auto s = (l - r) * 0.5f * v.tailWidth;
-    outL = s + m;
-    outR = m - s;
+    for (int half = 0; half < 2; ++half)
+    {
+        const auto o = 4 * half;
+        const auto re = Float4::load_aligned (lfoRe + o);
+        const auto im = Float4::load_aligned (lfoIm + o);
+        const auto cs = Float4::load_aligned (lfoCos + o);
+        const auto sn = Float4::load_aligned (lfoSin + o);
+        (cs * re - sn * im).store_aligned (lfoRe + o);
+        (cs * im + sn * re).store_aligned (lfoIm + o);
+    }
 }
 } // namespace orvolt

@@ -36,6 +36,14 @@ public:
 
     void processSample (float inL, float inR, float size, float& outL, float& outR) noexcept;
 
+    static constexpr int maxBlockSize = 32;
+
+    /** processSample over n <= maxBlockSize samples, stage by stage where a stage's input does
+        not depend on the tank's output: the input filters, the reflections and the diffusers run
+        over the whole block, the feedback lines sample by sample. `size` holds each sample's size. */
+    void processBlock (const float* inL, const float* inR, const float* size, float* outL, float* outR,
+                       int n) noexcept;
+
     /** The reflection pattern of the current voicing, from its fixed seed. */
     void buildEarlyReflections() noexcept;
 
@@ -74,20 +82,22 @@ public:
 
     orl::dsp::DelayLine lines[8];
     AllpassDelay loopAllpass[8];
-    float baseDelay[8] {};
+    alignas (16) float baseDelay[8] {};
     float loopAllpassDelay[8] {};
-    float previousDelay[8] {};
-    float dampState[8] {};
-    float crossState[8] {};
-    float lineGain[8] {};
-    float highGain[8] {};
-    float lowGain[8] {};
+    alignas (16) float previousDelay[8] {};
+    alignas (16) float dampState[8] {};
+    alignas (16) float crossState[8] {};
+    alignas (16) float lineGain[8] {};
+    alignas (16) float highGain[8] {};
+    alignas (16) float lowGain[8] {};
     float dampCoefficient = 1.0f;
     float crossCoefficient = 1.0f;
 
     float probeCos = 1.0f, probeSin = 0.0f; // e^(-j w) at 500 Hz
-    float lfoRe[8] {}, lfoIm[8] {};
-    float lfoCos[8] {}, lfoSin[8] {};
+    alignas (16) float lfoRe[8] {};
+    alignas (16) float lfoIm[8] {};
+    alignas (16) float lfoCos[8] {};
+    alignas (16) float lfoSin[8] {};
     float modDepth = 0.0f;
 
     float diffuserCoefficient = 0.0f;
@@ -103,5 +113,19 @@ public:
 
 private:
     int maxDelaySamples (double ms) const noexcept;
+    /** The reflections' read positions at this size scale: whole taps and gain-weighted
+        neighbours, worked out again only when the size moves. */
+    void placeEarlyTaps (float scale) noexcept;
+
+    /** The reflections of both channels for n samples whose inputs are already in the early lines. */
+    void readEarlyReflections (const float* size, int n) noexcept;
+    /** One sample of the feedback lines: their late output taps a and b from the diffused inputs. */
+    void runLines (float uD, float wD, float scale, float& a, float& b) noexcept;
+
+    float earlyScale = -1.0f; // the scale placeEarlyTaps last worked for; none yet
+    int earlyWhole[2][16] {};
+    float earlyNear[2][16] {}, earlyFar[2][16] {};
+    alignas (16) float blockU[maxBlockSize] {}, blockW[maxBlockSize] {};
+    alignas (16) float blockEarly[2][maxBlockSize] {};
 };
 } // namespace orvolt

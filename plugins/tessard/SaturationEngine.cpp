@@ -1,10 +1,12 @@
 #include "SaturationEngine.h"
 
 #include "AutoGainTable.h"
+#include "ShaperBatches.h"
 #include "Shapers.h"
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OnePole.h"
 #include "core/dsp/PowerOfTwo.h"
+#include "core/dsp/RampRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,7 +296,16 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
 
     // The drive ramp mostly holds still, and so do the three drive gains.
     float heldDrive = std::numeric_limits<float>::quiet_NaN();
-    float driveGains[3] {};
+    alignas (16) float driveGains[3][maxChunk + 4];
+    alignas (16) float slowRow[maxChunk + 4] {}, fastRow[maxChunk + 4] {};
+
+    // The ramps at rest fill their rows at once.
+    for (int m = 0; m < 3; ++m)
+        orl::dsp::fillRampRow (modeWeightRamps[m], modeWeights[m], n);
+    orl::dsp::fillRampRow (mixRamp, controls[4], n);
+    orl::dsp::fillRampRow (outputRamp, controls[5], n);
+    orl::dsp::fillRampRow (wetRamp, controls[6], n);
+    orl::dsp::fillRampRow (autoGainRamp, controls[7], n);
 
     // The recurrences run in locals: the compiler cannot tell that the stores to the chunk rows
     // leave the members alone, and would otherwise reload them every sample.
@@ -321,34 +332,20 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         const auto peak = std::max (std::abs (h0), std::abs (h1));
         slow += (peak - slow) * (peak > slow ? slowAttack : slowRelease);
         fast += (peak - fast) * (peak > fast ? fastAttack : fastRelease);
+        slowRow[i] = slow;
+        fastRow[i] = fast;
 
         const auto drive = driveRamp.getNextValue();
-        const auto dynamicsGain = dynamicsExponent == 0.0f
-                                    ? 1.0f
-                                    : juce::jlimit (0.25f, 2.0f,
-                                                    std::pow (std::max (1.0e-4f, slow) * 8.0f,
-                                                              dynamicsExponent));
-        const auto crest = juce::jlimit (1.0f, 3.0f, fast / (slow + 1.0e-5f));
-
         if (! (drive == heldDrive))
         {
             heldDrive = drive;
             for (int m = 0; m < 3; ++m)
-                driveGains[m] = decibelsToGain (driveDecibels (m, drive));
+                driveGains[m][i] = decibelsToGain (driveDecibels (m, drive));
         }
-
-        for (int m = 0; m < 3; ++m)
+        else
         {
-            const auto w = modeWeightRamps[m].getNextValue();
-            modeWeights[m][i] = w;
-            auto gain = 0.0f;
-            if (w > 0.0f)
-            {
-                // pow (1, y) and pow (x, 0) are exactly 1: a clamped crest or a zero exponent needs no pow.
-                const auto e = crestExponent[m];
-                gain = driveGains[m] * dynamicsGain * (crest == 1.0f || e == 0.0f ? 1.0f : std::pow (crest, e));
-            }
-            shaperGains[m][i] = gain;
+            for (int m = 0; m < 3; ++m)
+                driveGains[m][i] = driveGains[m][i - 1];
         }
 
         const auto lfo1 = lfos[0].next();
@@ -364,11 +361,45 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
         }
         g += (gateTarget - g) * gateSmoothing;
         controls[3][i] = g;
+    }
 
-        controls[4][i] = mixRamp.getNextValue();
-        controls[5][i] = outputRamp.getNextValue();
-        controls[6][i] = wetRamp.getNextValue();
-        controls[7][i] = autoGainRamp.getNextValue();
+    // The shaper gains four samples at a time: the dynamics law and the crest's pow per mode.
+    {
+        using orl::dsp::Float4;
+        const Float4 one (1.0f);
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto slow4 = Float4::load_aligned (slowRow + i);
+            const auto fast4 = Float4::load_aligned (fastRow + i);
+            auto dynamicsGain = one;
+            if (dynamicsExponent != 0.0f)
+                dynamicsGain = xsimd::min (xsimd::max (batches::positivePow (xsimd::max (Float4 (1.0e-4f), slow4) * Float4 (8.0f),
+                                                                            dynamicsExponent),
+                                                       Float4 (0.25f)),
+                                           Float4 (2.0f));
+            const auto crest = xsimd::min (xsimd::max (fast4 / (slow4 + Float4 (1.0e-5f)), one), Float4 (3.0f));
+            const auto crestAtRest = crest == one;
+            alignas (16) float gains[4];
+            for (int m = 0; m < 3; ++m)
+            {
+                const auto w = Float4::load_aligned (modeWeights[m] + i);
+                if (! xsimd::any (w > Float4 (0.0f)))
+                {
+                    Float4 (0.0f).store_aligned (gains);
+                }
+                else
+                {
+                    // pow (1, y) and pow (x, 0) are exactly 1: a clamped crest or a zero exponent needs no pow.
+                    const auto e = crestExponent[m];
+                    const auto crestGain = e == 0.0f ? one : xsimd::select (crestAtRest, one, batches::positivePow (crest, e));
+                    xsimd::select (w > Float4 (0.0f), Float4::load_aligned (driveGains[m] + i) * dynamicsGain * crestGain,
+                                   Float4 (0.0f))
+                        .store_aligned (gains);
+                }
+                for (int k = 0; k < 4 && i + k < n; ++k)
+                    shaperGains[m][i + k] = gains[k];
+            }
+        }
     }
 
     slowEnvelope = slow;
@@ -499,39 +530,71 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
 void SaturationEngine::shapeSteady (float* const* s, const bool* active, const ShaperTexture& shape, int n,
                                     int shift) noexcept
 {
-    // Both channels go through each pass together: the one-pole recurrences are bound by their
-    // latency, and two independent chains fill each other's gaps.
+    using orl::dsp::Float4;
     const auto upCount = n << shift;
+    const auto vectorCount = upCount & ~3;
     auto* const s0 = s[0];
     auto* const s1 = s[1];
-    auto* const sum0 = shaped[0];
-    auto* const sum1 = shaped[1];
-    // The sum starts from +0, as in the crossfading loop, so a -0 from a shaper comes out as +0.
-    std::fill (sum0, sum0 + upCount, 0.0f);
-    std::fill (sum1, sum1 + upCount, 0.0f);
+
+    // A host-rate row at four oversampled samples from j on.
+    auto atRate = [shift] (const float* row, int j) noexcept
+    {
+        if (shift == 0)
+            return Float4::load_unaligned (row + j);
+        return Float4 { row[j >> shift], row[(j + 1) >> shift], row[(j + 2) >> shift], row[(j + 3) >> shift] };
+    };
+
+    // With one mode on (the usual case) the passes write straight over their input; otherwise
+    // they add into the sums. Either way the result starts from +0, as in the crossfading loop,
+    // so a -0 from a shaper comes out as +0.
+    const auto modesOn = (active[0] ? 1 : 0) + (active[1] ? 1 : 0) + (active[2] ? 1 : 0);
+    const auto inPlace = modesOn == 1;
+    float* const out[2] = { inPlace ? s0 : shaped[0], inPlace ? s1 : shaped[1] };
+    if (! inPlace)
+    {
+        std::fill (out[0], out[0] + upCount, 0.0f);
+        std::fill (out[1], out[1] + upCount, 0.0f);
+    }
+    auto add = [&out, inPlace] (int c, int j, const Float4& y) noexcept
+    {
+        auto* o = out[c] + j;
+        (inPlace ? Float4 (0.0f) + y : Float4::load_unaligned (o) + y).store_unaligned (o);
+    };
+    auto addOne = [&out, inPlace] (int c, int j, float y) noexcept { out[c][j] = (inPlace ? 0.0f : out[c][j]) + y; };
 
     if (active[0])
-        for (int j = 0; j < upCount; ++j)
+    {
+        for (int c = 0; c < 2; ++c)
         {
-            const auto idx = j >> shift;
-            const auto g = shaperGains[0][idx];
-            const auto w = modeWeights[0][idx];
-            sum0[j] += warmShaper (s0[j] * g, shape) * w;
-            sum1[j] += warmShaper (s1[j] * g, shape) * w;
+            const auto* x = s[c];
+            int j = 0;
+            for (; j < vectorCount; j += 4)
+                add (c, j, batches::warmShaper (Float4::load_unaligned (x + j) * atRate (shaperGains[0], j), shape)
+                               * atRate (modeWeights[0], j));
+            for (; j < upCount; ++j)
+                addOne (c, j, warmShaper (x[j] * shaperGains[0][j >> shift], shape) * modeWeights[0][j >> shift]);
         }
+    }
 
     if (active[1])
     {
-        // The one-pole split is the only recurrence; the limiter's two pows then run free of it.
+        // The clip first, then the one-pole split, the only recurrence; the limiter's two pows
+        // then run free of it.
+        for (int c = 0; c < 2; ++c)
+        {
+            int j = 0;
+            for (; j < vectorCount; j += 4)
+                batches::gritClip (Float4::load_unaligned (s[c] + j) * atRate (shaperGains[1], j))
+                    .store_aligned (shaperHigh[c] + j);
+            for (; j < upCount; ++j)
+                shaperHigh[c][j] = gritClip (s[c][j] * shaperGains[1][j >> shift]);
+        }
         auto low0 = channels[0].gritLow;
         auto low1 = channels[1].gritLow;
         for (int j = 0; j < upCount; ++j)
         {
-            const auto g = shaperGains[1][j >> shift];
-            auto u0 = s0[j] * g;
-            auto u1 = s1[j] * g;
-            u0 = gritClip (u0);
-            u1 = gritClip (u1);
+            const auto u0 = shaperHigh[0][j];
+            const auto u1 = shaperHigh[1][j];
             low0 += (u0 - low0) * gritSplit;
             low1 += (u1 - low1) * gritSplit;
             shaperHigh[0][j] = (u0 - low0) * 3.0f;
@@ -550,7 +613,7 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             {
                 const auto h = shaperHigh[c][j];
                 const auto limited = std::abs (h) < passLimit ? h : gritLimit (h, shape);
-                shaped[c][j] += gritOutput (limited, shaperLow[c][j]) * modeWeights[1][j >> shift];
+                addOne (c, j, gritOutput (limited, shaperLow[c][j]) * modeWeights[1][j >> shift]);
             }
     }
 
@@ -580,13 +643,23 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
         channels[1].brokenLow = low1;
 
         for (int c = 0; c < 2; ++c)
-            for (int j = 0; j < upCount; ++j)
+        {
+            int j = 0;
+            for (; j < vectorCount; j += 4)
+            {
+                batches::brokenFoldAndClip (Float4::load_aligned (shaperHigh[c] + j), atRate (brokenTerms[0], j),
+                                            atRate (brokenTerms[1], j), atRate (brokenTerms[2], j), shape)
+                    .store_aligned (brokenClipped[c] + j);
+                batches::brokenLowSaturation (Float4::load_aligned (shaperLow[c] + j)).store_aligned (shaperLow[c] + j);
+            }
+            for (; j < upCount; ++j)
             {
                 const auto idx = j >> shift;
                 brokenClipped[c][j] = brokenFoldAndClip (shaperHigh[c][j], brokenTerms[0][idx], brokenTerms[1][idx],
                                                          brokenTerms[2][idx], shape);
                 shaperLow[c][j] = brokenLowSaturation (shaperLow[c][j]);
             }
+        }
 
         const auto envelopeDepth = t * 0.35f + 0.25f;
         auto envelope0 = channels[0].brokenEnvelope;
@@ -606,15 +679,23 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             envelope1 += (a1 - envelope1) * brokenEnvelopeCoefficient;
             const auto y0 = brokenOutput (clipped0, a0, envelope0, envelopeDepth, keep, lowGain, shaperLow[0][j]);
             const auto y1 = brokenOutput (clipped1, a1, envelope1, envelopeDepth, keep, lowGain, shaperLow[1][j]);
-            sum0[j] += y0 * gate * w;
-            sum1[j] += y1 * gate * w;
+            addOne (0, j, y0 * gate * w);
+            addOne (1, j, y1 * gate * w);
         }
         channels[0].brokenEnvelope = envelope0;
         channels[1].brokenEnvelope = envelope1;
     }
 
-    std::memcpy (s0, sum0, sizeof (float) * (size_t) upCount);
-    std::memcpy (s1, sum1, sizeof (float) * (size_t) upCount);
+    if (modesOn == 0)
+    {
+        std::fill (s0, s0 + upCount, 0.0f);
+        std::fill (s1, s1 + upCount, 0.0f);
+    }
+    else if (! inPlace)
+    {
+        std::memcpy (s0, shaped[0], sizeof (float) * (size_t) upCount);
+        std::memcpy (s1, shaped[1], sizeof (float) * (size_t) upCount);
+    }
 }
 
 void SaturationEngine::advanceSwitch (int n) noexcept

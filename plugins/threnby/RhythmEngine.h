@@ -42,6 +42,12 @@ private:
     void processChunk (float* left, float* right, int numChannels, int numSamples, double increment,
                        float minEdge) noexcept;
 
+    /** The rest of a chunk's chain once its modulator readings are known, with the recurrences
+        sample by sample and the rest four samples at a time; false, and nothing done, when an
+        input sample is not finite or too large for that. */
+    bool mixChunk (float* left, float* right, int numChannels, int n, double increment, const float* gainL,
+                   const float* gainR, const float* pan, bool isPan) noexcept;
+
     /** makeupGain, computed again only when one of its arguments has changed: it is pure, and
         between parameter moves every chunk would ask for the same value. */
     float cachedMakeupGain (int mode, float depth, float shape, float swing, float phaseDeg, float minEdge) noexcept;

@@ -119,12 +119,14 @@ TEST_F (HostileFolder, FavouritesLookUpsStayConstantWithManyKeys)
     };
 
     constexpr int n = 20000;
-    favouritesWith (n);
-    const auto costSmall = leastTime ([&] { manager().rescan(); (void) manager().filter ({}, {}, 3); });
-    EXPECT_EQ (manager().getFavourites().size(), n + 1);
-    favouritesWith (4 * n);
-    const auto costLarge = leastTime ([&] { manager().rescan(); (void) manager().filter ({}, {}, 3); });
-    EXPECT_EQ (manager().getFavourites().size(), 4 * n + 1);
+    const auto timeWith = [&] (int count)
+    {
+        favouritesWith (count);
+        const auto cost = leastTime ([&] { manager().rescan(); (void) manager().filter ({}, {}, 3); });
+        EXPECT_EQ (manager().getFavourites().size(), count + 1);
+        return cost;
+    };
+    const auto [costSmall, costLarge] = leastGrowth ([&] { return timeWith (n); }, [&] { return timeWith (4 * n); });
     EXPECT_TRUE (manager().isFavourite ("user:Real.cvpreset"));
     EXPECT_EQ (manager().filter ({}, {}, 3).size(), 1u);
 
@@ -214,10 +216,12 @@ TEST_F (HostileFolder, RunsOfMarkupInAPresetCostTimeInProportionToTheirLength)
     for (const juce::String unit : { "<?a?>", "<!--c-->" })
     {
         constexpr int n = 40000;
-        write (file, presetWith ("Run", "<Extras>" + juce::String::repeatedString (unit, n) + "<x/></Extras>"));
-        const auto costSmall = leastTime ([&] { manager().rescan(); });
-        write (file, presetWith ("Run", "<Extras>" + juce::String::repeatedString (unit, 4 * n) + "<x/></Extras>"));
-        const auto costLarge = leastTime ([&] { manager().rescan(); });
+        const auto timeWith = [&] (int count)
+        {
+            write (file, presetWith ("Run", "<Extras>" + juce::String::repeatedString (unit, count) + "<x/></Extras>"));
+            return leastTime ([&] { manager().rescan(); });
+        };
+        const auto [costSmall, costLarge] = leastGrowth ([&] { return timeWith (n); }, [&] { return timeWith (4 * n); });
         EXPECT_EQ (userNames (manager()), juce::StringArray ("Run"));
         EXPECT_LT (costLarge, 8.0 * costSmall + 0.005) << unit << ": " << costSmall << " s, then " << costLarge << " s";
     }

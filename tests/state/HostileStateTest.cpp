@@ -75,8 +75,8 @@ TEST (HostileState, MarkupRunsCostTimeInProportionToTheirLength)
 
         constexpr int n = 40000;
         const auto small = blobFor (n), large = blobFor (4 * n);
-        const auto costSmall = leastTime ([&] { restoreState (*processor, small); });
-        const auto costLarge = leastTime ([&] { restoreState (*processor, large); });
+        const auto [costSmall, costLarge] = leastGrowth ([&] { return leastTime ([&] { restoreState (*processor, small); }); },
+                                                         [&] { return leastTime ([&] { restoreState (*processor, large); }); });
 
         // Linear cost grows four times, a quadratic one sixteen times.
         EXPECT_LT (costLarge, 8.0 * costSmall + 0.002) << unit << ": " << costSmall << " s, then " << costLarge << " s";

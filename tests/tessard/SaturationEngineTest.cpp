@@ -25,7 +25,7 @@ ParameterSnapshot snapshotFrom (const ReferenceChain::Settings& s)
 }
 } // namespace
 
-TEST (SaturationEngine, matchesTheReferenceChainSampleForSample)
+TEST (SaturationEngine, matchesTheReferenceChainOverSecondsOfNoise)
 {
     struct Case { const char* name; ReferenceChain::Settings s; double rate; };
     const Case cases[] = {
@@ -45,21 +45,23 @@ TEST (SaturationEngine, matchesTheReferenceChainSampleForSample)
         ReferenceChain reference (c.s, c.rate);
         ASSERT_EQ (engine.latencyFor (c.s.oversampling), reference.getLatency()) << c.name;
 
-        // Quiet passages too, so the starve gate closes and opens.
-        auto signal = test::noise (4000);
+        // Two seconds of noise, with a quiet passage, so the starve gate closes and opens.
+        const auto length = (int) (2.0 * c.rate);
+        auto signal = test::noise (length);
         for (int i = 1500; i < 2600; ++i)
             for (auto& ch : signal)
                 ch[(size_t) i] *= 0.001f;
         auto expected = signal;
 
         test::runChunks (engine, signal);
-        for (int start = 0; start < 4000; start += 32)
-            reference.process (expected[0].data() + start, expected[1].data() + start, std::min (32, 4000 - start));
+        for (int start = 0; start < length; start += 32)
+            reference.process (expected[0].data() + start, expected[1].data() + start, std::min (32, length - start));
 
+        // The shapers' tanh, sin and pow need not round as the C library's do: about -100 dBFS.
         int mismatches = 0;
         for (int ch = 0; ch < 2; ++ch)
-            for (size_t i = 0; i < 4000; ++i)
-                if (signal[(size_t) ch][i] != expected[(size_t) ch][i] && mismatches++ < 5)
+            for (size_t i = 0; i < (size_t) length; ++i)
+                if (std::abs (signal[(size_t) ch][i] - expected[(size_t) ch][i]) > 1.0e-5f && mismatches++ < 5)
                     ADD_FAILURE() << c.name << ": channel " << ch << " sample " << i << ": "
                                   << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
         EXPECT_EQ (mismatches, 0) << c.name;

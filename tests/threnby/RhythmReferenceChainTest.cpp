@@ -1,0 +1,140 @@
+// The engine against a plain scalar computation of its chain over seconds of noise in every mode.
+// The modulator curves come from RhythmShapes' scalar functions (their own tests check them
+// against the curves' definitions); the reading ahead, the gain smoothing, the pan law, the
+// makeup, the width stage and the mix are written out here sample by sample.
+#include "RhythmEngine.h"
+#include "RhythmShapes.h"
+#include "core/dsp/StereoLaws.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace threnby;
+
+namespace
+{
+class PlainRhythm
+{
+public:
+    PlainRhythm (const ParameterSnapshot& s, double sr) : set (s), rate (sr)
+    {
+        smoothing = (float) (1.0 - std::exp (-1.0 / (0.0005 * sr)));
+        sideCoefficient = (float) (1.0 - std::exp (-2.0 * 3.14159265358979323846 * 150.0 / sr));
+        for (int c = 0; c < 2; ++c)
+            gains[c] = c == 0 ? modeGains (s.mode, 0.0, s.depth, s.shape, s.swing, s.phaseDeg, 0.0f).gainL
+                              : modeGains (s.mode, 0.0, s.depth, s.shape, s.swing, s.phaseDeg, 0.0f).gainR;
+        makeup.reset ((int) std::floor (0.1 * sr));
+        makeup.setCurrentAndTargetValue (makeupGain (s.mode, s.depth, s.shape, s.swing, s.phaseDeg, 0.0f));
+    }
+
+    void process (float* left, float* right, int numSamples)
+    {
+        const auto increment = (double) set.rateHz / rate;
+        const auto minEdge = (float) (set.rateHz * 0.0015);
+        const auto ahead = increment * 0.0005 * rate;
+        for (int start = 0; start < numSamples; start += 32)
+        {
+            const auto n = std::min (32, numSamples - start);
+            makeup.setTargetValue (makeupGain (set.mode, set.depth, set.shape, set.swing, set.phaseDeg, minEdge));
+            for (int i = start; i < start + n; ++i)
+            {
+                const auto L = left[i], R = right[i];
+                const auto g = modeGains (set.mode, phase + ahead, set.depth, set.shape, set.swing, set.phaseDeg, minEdge);
+                gains[0] += (g.gainL - gains[0]) * smoothing;
+                gains[1] += (g.gainR - gains[1]) * smoothing;
+                float wetL = gains[0] * L, wetR = gains[1] * R;
+                if (g.isPan)
+                {
+                    // Tide pans the mid; the side keeps most of its level.
+                    const auto k = 1.0f - std::abs (g.pan) / 2;
+                    wetL = gains[0] * (L + R) / 2 + k * (L - R) / 2;
+                    wetR = gains[1] * (L + R) / 2 - k * (L - R) / 2;
+                }
+                const auto m = makeup.getNextValue();
+                wetL *= m;
+                wetR *= m;
+
+                const auto mid = (wetL + wetR) / 2, side = (wetL - wetR) / 2;
+                sideLow += (side - sideLow) * sideCoefficient;
+                if (set.width != 1.0f)
+                {
+                    const auto e = orl::dsp::effectiveWidth (set.width);
+                    const auto wide = std::min (e, 1.0f) * sideLow + e * (side - sideLow);
+                    const auto norm = e <= 1.0f ? 1.0f : (float) std::pow ((e * e + 1.0) / 2, -0.25);
+                    wetL = (mid + wide) * norm;
+                    wetR = (mid - wide) * norm;
+                }
+                left[i] = ((1 - set.mix) * L + set.mix * wetL) * set.outputGain;
+                right[i] = ((1 - set.mix) * R + set.mix * wetR) * set.outputGain;
+
+                phase += increment;
+                if (phase >= 2.0)
+                    phase -= 2.0;
+            }
+        }
+    }
+
+private:
+    ParameterSnapshot set;
+    double rate, phase = 0.0;
+    float smoothing = 0, sideCoefficient = 0, sideLow = 0, gains[2] {};
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> makeup;
+};
+} // namespace
+
+TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
+{
+    struct Case
+    {
+        int mode;
+        float rateHz, depth, shape, swing, phaseDeg, width, mix;
+    };
+    const Case cases[] = { { 0, 2.0f, 0.8f, 0.3f, 0.2f, 45.0f, 1.4f, 1.0f },   { 0, 0.7f, 0.5f, 0.8f, 0.0f, 0.0f, 1.0f, 0.6f },
+                           { 1, 1.5f, 1.0f, 0.5f, 0.5f, 90.0f, 0.6f, 1.0f },   { 2, 1.2f, 0.9f, 0.2f, 0.4f, 30.0f, 1.8f, 0.8f },
+                           { 3, 6.0f, 1.0f, 0.6f, 0.7f, 180.0f, 1.0f, 1.0f },  { 3, 13.0f, 0.7f, 0.0f, 0.3f, 10.0f, 1.2f, 0.9f } };
+    constexpr double rate = 48000.0;
+    constexpr int length = 3 * 48000, blockSize = 480;
+
+    for (const auto& c : cases)
+    {
+        ParameterSnapshot s;
+        s.mode = c.mode;
+        s.rateHz = c.rateHz;
+        s.sync = false;
+        s.depth = c.depth;
+        s.shape = c.shape;
+        s.swing = c.swing;
+        s.phaseDeg = c.phaseDeg;
+        s.width = c.width;
+        s.mix = c.mix;
+        s.outputGain = 0.8f;
+        s.bypass = false;
+
+        RhythmEngine engine;
+        engine.setParameters (s);
+        engine.prepare (rate);
+        PlainRhythm plain (s, rate);
+
+        juce::AudioBuffer<float> ours (2, length), theirs (2, length);
+        juce::Random random (3);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < length; ++n)
+                ours.setSample (ch, n, random.nextFloat() - 0.5f);
+        theirs.makeCopyOf (ours);
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            juce::AudioBuffer<float> block (ours.getArrayOfWritePointers(), 2, start, blockSize);
+            engine.setParameters (s);
+            engine.process (block, TransportInfo {});
+        }
+        plain.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
+
+        double worst = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < length; ++n)
+                worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
+        EXPECT_LT (worst, 1.0e-5) << "mode " << c.mode << " rate " << c.rateHz;
+    }
+}
