@@ -1,5 +1,6 @@
 #include "LumarchEditor.h"
 
+#include "LumarchParameterTable.h"
 #include "LumarchProcessor.h"
 #include "core/TempoDivisions.h"
 #include "ui/Layout.h"
@@ -19,28 +20,28 @@ constexpr int upperKnobY = 190, lowerKnobY = 326;
 LumarchEditor::LumarchEditor (LumarchProcessor& p)
     : orl::corv::CorvaneEditor (p, "Lumarch", "Atmospheric Memory Delay", "1.0.0"),
       processor (p),
-      modeSelector (p.apvts, "mode"),
-      bypassButton (p.apvts, "bypass", "Bypass"),
+      modeSelector (p.apvts, params::mode.id),
+      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser (p.apvts, [&p] { return p.getEffectiveDelayMs(); }),
-      syncButton (p.apvts, "sync", "Sync"),
-      pingPongButton (p.apvts, "pingpong", "Ping-Pong"),
+      syncButton (p.apvts, params::sync.id, "Sync"),
+      pingPongButton (p.apvts, params::pingpong.id, "Ping-Pong"),
       tempoCaption ({}, 10.5f, 0.2f),
-      timeKnob (p.apvts, "time", {}),
-      divisionKnob (p.apvts, "division", {}),
-      feedbackKnob (p.apvts, "feedback", {}),
-      toneKnob (p.apvts, "tone", {}),
-      ageKnob (p.apvts, "age", {}),
-      wanderKnob (p.apvts, "wander", {}),
-      widthKnob (p.apvts, "width", {}),
-      mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {}),
+      timeKnob (p.apvts, params::time.id, {}),
+      divisionKnob (p.apvts, params::division.id, {}),
+      feedbackKnob (p.apvts, params::feedback.id, {}),
+      toneKnob (p.apvts, params::tone.id, {}),
+      ageKnob (p.apvts, params::age.id, {}),
+      wanderKnob (p.apvts, params::wander.id, {}),
+      widthKnob (p.apvts, params::width.id, {}),
+      mixKnob (p.apvts, params::mix.id, {}),
+      outputKnob (p.apvts, params::output.id, {}),
       presetUi (*p.getPresetManager())
 {
     divisionBox.addItemList (orl::tempoDivisionChoices, 1);
     divisionBox.setTitle ("Division");
-    if (p.apvts.getParameter ("division") != nullptr)
+    if (p.apvts.getParameter (params::division.id) != nullptr)
         divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            p.apvts, "division", divisionBox);
+            p.apvts, params::division.id, divisionBox);
 
     for (auto* child : std::initializer_list<juce::Component*> {
              &visualiser, &modeSelector, &bypassButton, &syncButton, &divisionBox, &tempoCaption, &pingPongButton,
@@ -87,14 +88,14 @@ void LumarchEditor::timerCallback()
         auto* value = processor.apvts.getRawParameterValue (id);
         return value != nullptr ? value->load() : 0.0f;
     };
-    const bool sync = raw ("sync") >= 0.5f;
+    const bool sync = raw (params::sync.id) >= 0.5f;
     timeKnob.setVisible (! sync);
     divisionKnob.setVisible (sync);
     divisionBox.setEnabled (sync);
     divisionBox.setAlpha (sync ? 1.0f : 0.45f);
 
     // What the engine used in the last block: with sync it already follows tempo and division.
-    const auto text = captionText (sync, (int) std::nearbyint (raw ("division")), processor.getEffectiveDelayMs(),
+    const auto text = captionText (sync, (int) std::nearbyint (raw (params::division.id)), processor.getEffectiveDelayMs(),
                                    processor.getHostBpm());
     if (text != tempoCaption.text)
     {

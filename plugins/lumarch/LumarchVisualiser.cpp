@@ -1,5 +1,6 @@
 #include "LumarchVisualiser.h"
 
+#include "LumarchParameterTable.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -54,27 +55,28 @@ float LumarchVisualiser::raw (const char* id) const
 std::uint64_t LumarchVisualiser::cacheKey() const
 {
     auto key = mix (keySeed, delayTimeProvider());
-    for (auto* id : { "feedback", "tone", "age", "wander", "mode", "pingpong" })
+    for (auto* id : { params::feedback.id, params::tone.id, params::age.id, params::wander.id, params::mode.id,
+                      params::pingpong.id })
         key = mix (key, raw (id));
     return key;
 }
 
 bool LumarchVisualiser::isAnimated() const
 {
-    return modeIndex (raw ("mode")) == 2 && raw ("wander") > 0.5f;
+    return modeIndex (raw (params::mode.id)) == 2 && raw (params::wander.id) > 0.5f;
 }
 
 void LumarchVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double seconds)
 {
     const float delay = juce::jmax (delayTimeProvider(), 1.0f) * 0.001f;
-    const float fb = raw ("feedback") * 0.01f;
-    const float tone = raw ("tone") * 0.01f;
-    const int mode = modeIndex (raw ("mode"));
+    const float fb = raw (params::feedback.id) * 0.01f;
+    const float tone = raw (params::tone.id) * 0.01f;
+    const int mode = modeIndex (raw (params::mode.id));
     // The engine's ageing factors per mode; the wander only shows in Drift.
     const float modeAge = mode == 0 ? 0.0f : (mode == 1 ? 1.0f : 0.45f);
-    const float age = raw ("age") * 0.01f * modeAge;
-    const float wander = mode == 2 ? raw ("wander") * 0.01f : 0.0f;
-    const bool pingPong = raw ("pingpong") >= 0.5f;
+    const float age = raw (params::age.id) * 0.01f * modeAge;
+    const float wander = mode == 2 ? raw (params::wander.id) * 0.01f : 0.0f;
+    const bool pingPong = raw (params::pingpong.id) >= 0.5f;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float baseline = y + 0.56f * h;

@@ -1,5 +1,6 @@
 #include "ThrenbyEditor.h"
 
+#include "ThrenbyParameterTable.h"
 #include "ThrenbyProcessor.h"
 #include "core/TempoDivisions.h"
 #include "ui/Layout.h"
@@ -19,29 +20,29 @@ constexpr int upperKnobY = 192, lowerKnobY = 328;
 ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
     : orl::corv::CorvaneEditor (p, "Threnby", "Organic Rhythmic Modulation", "1.0.0"),
       processor (p),
-      modeSelector (p.apvts, "mode"),
-      bypassButton (p.apvts, "bypass", "Bypass"),
+      modeSelector (p.apvts, params::mode.id),
+      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser (
           p.apvts, [&p] { return p.getEngine().getPublishedPhase(); },
           [&p] { return p.getEngine().getPublishedRate(); }),
-      syncButton (p.apvts, "sync", "Sync"),
+      syncButton (p.apvts, params::sync.id, "Sync"),
       tempoCaption ({}, 10.5f, 0.2f),
-      rateKnob (p.apvts, "rate", {}),
-      divisionKnob (p.apvts, "division", {}),
-      depthKnob (p.apvts, "depth", {}),
-      shapeKnob (p.apvts, "shape", {}),
-      swingKnob (p.apvts, "swing", {}),
-      phaseKnob (p.apvts, "phase", {}),
-      widthKnob (p.apvts, "width", {}),
-      mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {}),
+      rateKnob (p.apvts, params::rate.id, {}),
+      divisionKnob (p.apvts, params::division.id, {}),
+      depthKnob (p.apvts, params::depth.id, {}),
+      shapeKnob (p.apvts, params::shape.id, {}),
+      swingKnob (p.apvts, params::swing.id, {}),
+      phaseKnob (p.apvts, params::phase.id, {}),
+      widthKnob (p.apvts, params::width.id, {}),
+      mixKnob (p.apvts, params::mix.id, {}),
+      outputKnob (p.apvts, params::output.id, {}),
       presetUi (*p.getPresetManager())
 {
     divisionBox.addItemList (orl::tempoDivisionChoices, 1);
     divisionBox.setTitle ("Division");
-    if (p.apvts.getParameter ("division") != nullptr)
+    if (p.apvts.getParameter (params::division.id) != nullptr)
         divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            p.apvts, "division", divisionBox);
+            p.apvts, params::division.id, divisionBox);
 
     for (auto* child : std::initializer_list<juce::Component*> {
              &visualiser, &modeSelector, &bypassButton, &syncButton, &divisionBox, &tempoCaption, &rateKnob,
@@ -85,13 +86,13 @@ void ThrenbyEditor::timerCallback()
         auto* value = processor.apvts.getRawParameterValue (id);
         return value != nullptr ? value->load() : 0.0f;
     };
-    const bool sync = raw ("sync") >= 0.5f;
+    const bool sync = raw (params::sync.id) >= 0.5f;
     rateKnob.setVisible (! sync);
     divisionKnob.setVisible (sync);
     divisionBox.setEnabled (sync);
     divisionBox.setAlpha (sync ? 1.0f : 0.45f);
 
-    const auto text = captionText (sync, raw ("rate"), (int) std::nearbyint (raw ("division")), processor.getHostBpm());
+    const auto text = captionText (sync, raw (params::rate.id), (int) std::nearbyint (raw (params::division.id)), processor.getHostBpm());
     if (text != tempoCaption.text)
     {
         tempoCaption.text = text;

@@ -1,6 +1,7 @@
 #include "ThrenbyVisualiser.h"
 
 #include "RhythmShapes.h"
+#include "ThrenbyParameterTable.h"
 #include "core/TempoDivisions.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
@@ -42,7 +43,7 @@ float ThrenbyVisualiser::raw (const char* id) const
 std::uint64_t ThrenbyVisualiser::cacheKey() const
 {
     auto key = keySeed;
-    for (auto* id : { "mode", "depth", "shape", "swing", "phase", "rate", "sync", "division" })
+    for (auto* id : { params::mode.id, params::depth.id, params::shape.id, params::swing.id, params::phase.id, params::rate.id, params::sync.id, params::division.id })
     {
         key ^= (std::uint64_t) std::llrint ((double) raw (id) * 1000.0); // nearest, ties to even
         key *= keyPrime;
@@ -52,18 +53,18 @@ std::uint64_t ThrenbyVisualiser::cacheKey() const
 
 juce::String ThrenbyVisualiser::labelText() const
 {
-    if (raw ("sync") >= 0.5f)
-        return orl::tempoDivisionChoices[(int) std::nearbyint (raw ("division"))] + "  SYNC";
-    return juce::String ((double) raw ("rate"), 2) + " HZ";
+    if (raw (params::sync.id) >= 0.5f)
+        return orl::tempoDivisionChoices[(int) std::nearbyint (raw (params::division.id))] + "  SYNC";
+    return juce::String ((double) raw (params::rate.id), 2) + " HZ";
 }
 
 void ThrenbyVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double)
 {
-    const int mode = juce::jlimit (0, 3, (int) std::nearbyint (raw ("mode")));
-    const float depth = raw ("depth") * 0.01f;
-    const float shape = raw ("shape") * 0.01f;
-    const float swing = raw ("swing") * 0.01f;
-    const float phaseDeg = raw ("phase");
+    const int mode = juce::jlimit (0, 3, (int) std::nearbyint (raw (params::mode.id)));
+    const float depth = raw (params::depth.id) * 0.01f;
+    const float shape = raw (params::shape.id) * 0.01f;
+    const float swing = raw (params::swing.id) * 0.01f;
+    const float phaseDeg = raw (params::phase.id);
     // The engine's shortest gate edge at this rate, so the drawn gates match the heard ones.
     const auto minEdge = (float) (juce::jmax (rateProvider(), 0.01) * 0.0015);
     const bool tide = mode == tideMode;
