@@ -27,22 +27,7 @@ void tessardEngine (benchmark::State& state)
     tessard::SaturationEngine engine;
     engine.setParameters (settings);
     engine.prepare (48000.0);
-    auto source = corvane::bench::noiseBuffer (blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (source, true);
-        engine.setParameters (settings);
-        auto* const* io = buffer.getArrayOfWritePointers();
-        for (int start = 0; start < blockSize; start += tessard::SaturationEngine::maxChunk)
-        {
-            float* chunk[2] = { io[0] + start, io[1] + start };
-            engine.processChunk (chunk, 2, tessard::SaturationEngine::maxChunk);
-        }
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["s/frame"] = corvane::bench::perFrame (blockSize);
+    corvane::bench::runBlocks (state, engine, settings, blockSize);
 }
 } // namespace
 

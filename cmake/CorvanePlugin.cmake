@@ -1,14 +1,15 @@
-# corvane_add_plugin(<Name> CODE <4 chars> PROCESSOR <class> HEADER <file> SOURCES ...)
+# corvane_add_plugin(<Name> CODE <4 chars> PROCESSOR <class> HEADER <file> ENGINE <target> SOURCES ...)
 # Builds "Corvane <Name>.vst3". The target <Name> is the plug-in's code as a static library
-# (engine, processor, presets, editor), which the tests link as well; <Name>_VST3 is the module.
+# (processor, parameters, presets, editor) on top of its engine library and the framework,
+# which the tests link as well; <Name>_VST3 is the module.
 function(corvane_add_plugin name)
-    cmake_parse_arguments(ARG "" "CODE;PROCESSOR;HEADER" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "CODE;PROCESSOR;HEADER;ENGINE" "SOURCES" ${ARGN})
     juce_add_plugin(${name}
         PRODUCT_NAME "Corvane ${name}"
         COMPANY_NAME "Corvane"
         COMPANY_WEBSITE ""
         BUNDLE_ID "com.corvane.${name}"
-        VERSION "1.0.0"
+        VERSION "${PROJECT_VERSION}"
         PLUGIN_MANUFACTURER_CODE Cvrn
         PLUGIN_CODE ${ARG_CODE}
         FORMATS VST3
@@ -28,6 +29,6 @@ function(corvane_add_plugin name)
     juce_generate_juce_header(${name})
     target_sources(${name} PRIVATE ${ARG_SOURCES} "${name_source}")
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-    target_link_libraries(${name} PUBLIC corvane_ui)
+    target_link_libraries(${name} PUBLIC ${ARG_ENGINE} corvane_ui)
     set_property(GLOBAL APPEND PROPERTY CORVANE_PLUGINS ${name})
 endfunction()

@@ -1,12 +1,15 @@
 #include "core/ParameterFactories.h"
 
+#include "core/dsp/ParameterSpec.h"
+
 #include <cmath>
 
 namespace orl::params::formatted
 {
 std::unique_ptr<juce::AudioParameterBool> bypass()
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false);
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { bypassParameter.id, 1 },
+                                                       bypassParameter.name, defaultOn (bypassParameter));
 }
 
 juce::AudioParameterFloatAttributes withText (std::function<juce::String (float)> toText,

@@ -1,5 +1,6 @@
 #include "core/ProcessorBase.h"
 
+#include "core/dsp/ParameterSpec.h"
 #include "presets/PresetManager.h"
 
 namespace orl
@@ -27,7 +28,7 @@ const juce::String ProcessorBase::getName() const
 
 juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
 {
-    return apvts.getParameter ("bypass");
+    return apvts.getParameter (bypassParameter.id);
 }
 
 bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -72,6 +73,18 @@ const juce::String ProcessorBase::getProgramName (int index)
     return table[(size_t) index].name;
 }
 
+juce::AudioProcessorEditor* ProcessorBase::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    fixUpChannels (buffer);
+    processAudio (buffer);
+}
+
 void ProcessorBase::fixUpChannels (juce::AudioBuffer<float>& buffer) const
 {
     const auto numSamples = buffer.getNumSamples();
@@ -106,7 +119,7 @@ void ProcessorBase::initialisePresets (juce::String productName,
     product.displayName = "Corvane " + productName;
     productDisplayName = product.displayName;
 
-    auto manager = std::make_unique<presets::PresetManager> (*this, apvts, std::move (product),
+    auto manager = std::make_unique<presets::PresetManager> (*this, apvts, stateLock, std::move (product),
                                                              std::move (factoryPresets),
                                                              std::move (hooks), std::move (userFolder));
     std::swap (presetManager, manager);

@@ -31,6 +31,13 @@ public:
     bool producesMidi() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override;
     bool hasEditor() const override { return true; }
+    /** JUCE's generic editor, for a plug-in without an editor of its own. */
+    juce::AudioProcessorEditor* createEditor() override;
+
+    /** Every block runs with denormals off and the channels fixed up (see fixUpChannels)
+        before the plug-in's processAudio. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) final;
+    using juce::AudioProcessor::processBlock;
 
     int getNumPrograms() override;
     int getCurrentProgram() override;
@@ -60,7 +67,10 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 protected:
-    /** The channel fix-up every processBlock starts with: a mono input is copied to the second
+    /** The plug-in's processing of one block, after the channel fix-up. */
+    virtual void processAudio (juce::AudioBuffer<float>& buffer) = 0;
+
+    /** The channel fix-up every block starts with: a mono input is copied to the second
         channel, and output channels beyond the inputs are cleared. */
     void fixUpChannels (juce::AudioBuffer<float>& buffer) const;
 

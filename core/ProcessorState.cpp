@@ -1,7 +1,9 @@
 #include "core/ProcessorBase.h"
 
 #include "core/SavedState.h"
+#include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "presets/ValueTreeFromXml.h"
 
 namespace orl
 {
@@ -17,14 +19,18 @@ void ProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::ValueTree state;
     {
-        // The preset fields are already in the live tree; the lock keeps the preset
-        // engine from rewriting them half way through the copy.
         const juce::ScopedLock sl (stateLock);
         state = apvts.copyState();
     }
 
+    // The preset fields come from the preset engine's record rather than the live tree: a
+    // program change on the host's thread reaches the live tree only later, on the message
+    // thread.
+    if (presetManager != nullptr)
+        presetManager->writePresetFields (state);
+
     state.setProperty (stateVersionProperty, stateVersion, nullptr);
-    state.setProperty (pluginVersionProperty, "1.0.0", nullptr);
+    state.setProperty (pluginVersionProperty, presets::pluginVersion, nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -39,17 +45,20 @@ void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 
     // Rebuilt under the state type, so a root saved in another case is stored as ours.
     juce::ValueTree state (apvts.state.getType());
-    state.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    state.copyPropertiesAndChildrenFrom (presets::valueTreeFromXml (*xml), nullptr);
 
     const auto savedVersion = stateInt (state.getProperty (stateVersionProperty), 0);
     if (savedVersion < stateVersion)
         migrateState (state, savedVersion);
 
-    replaceUnreadableParameterValues (state, *this);
+    settleParameterValues (state, *this);
+
+    // Read back from a copy: once installed, the tree belongs to the message thread.
+    const auto restored = state.createCopy();
 
     const juce::ScopedLock sl (stateLock);
     apvts.replaceState (state);
     if (presetManager != nullptr)
-        presetManager->restoreFromState();
+        presetManager->restoreFromState (restored);
 }
 } // namespace orl

@@ -3,7 +3,6 @@
 #include "presets/SafeXmlParse.h"
 
 #include <cmath>
-#include <limits>
 
 namespace orl
 {
@@ -18,37 +17,13 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (length <= 0)
         return {};
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    const auto textBytes = juce::jmin (sizeInBytes - 8, length);
+    if (textBytes > maxStateXmlBytes)
+        return {};
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes);
     juce::String ignored;
     return presets::parseXmlText (text, ignored);
-}
-
-int stateInt (const juce::var& value, int fallback)
-{
-    constexpr auto lowest = (juce::int64) std::numeric_limits<int>::min();
-    constexpr auto highest = (juce::int64) std::numeric_limits<int>::max();
-
-    if (value.isVoid() || value.isUndefined())
-        return fallback;
-
-    if (! value.isString())
-    {
-        const auto number = (double) value;
-        if (! std::isfinite (number))
-            return 0;
-        return (int) juce::jlimit ((double) lowest, (double) highest, number);
-    }
-
-    auto text = value.toString().getCharPointer().findEndOfWhitespace();
-    const auto negative = *text == '-';
-    if (negative)
-        ++text;
-
-    juce::int64 magnitude = 0;
-    for (auto c = *text; c >= '0' && c <= '9'; c = *++text)
-        magnitude = juce::jmin (highest + 1, magnitude * 10 + (c - '0'));
-
-    return (int) juce::jlimit (lowest, highest, negative ? -magnitude : magnitude);
 }
 
 namespace
@@ -64,9 +39,9 @@ bool installsAsFiniteFloat (const juce::var& value)
 }
 } // namespace
 
-void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor)
+void settleParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor)
 {
-    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+    static const juce::Identifier parameterType ("PARAM"), idProperty ("id"), valueProperty ("value");
 
     for (auto* parameter : processor.getParameters())
     {
@@ -74,15 +49,33 @@ void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProces
         if (ranged == nullptr)
             continue;
 
-        for (auto child : state)
-        {
-            if (child.getProperty (idProperty).toString() != ranged->getParameterID()
-                || ! child.hasProperty (valueProperty))
-                continue;
+        const auto& id = ranged->getParameterID();
+        const auto defaultValue = ranged->convertFrom0to1 (ranged->getDefaultValue());
 
-            if (! installsAsFiniteFloat (child.getProperty (valueProperty)))
-                child.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+        // Every entry with the ID is installed in turn, so the last one decides.
+        juce::ValueTree last;
+        for (auto child : state)
+            if (child.getProperty (idProperty).toString() == id)
+                last = child;
+
+        float installed;
+        if (! last.isValid())
+            installed = ranged->convertFrom0to1 (ranged->getValue());
+        else if (! last.hasProperty (valueProperty) || ! installsAsFiniteFloat (last.getProperty (valueProperty)))
+            installed = defaultValue;
+        else
+            installed = ranged->convertFrom0to1 (ranged->convertTo0to1 ((float) last.getProperty (valueProperty)));
+
+        if (! last.isValid())
+        {
+            juce::ValueTree entry (parameterType);
+            entry.setProperty (idProperty, id, nullptr);
+            state.appendChild (entry, nullptr);
         }
+
+        for (auto child : state)
+            if (child.getProperty (idProperty).toString() == id)
+                child.setProperty (valueProperty, (double) installed, nullptr);
     }
 }
 } // namespace orl

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "presets/PresetFile.h"
+#include "presets/StateValues.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -10,16 +13,22 @@ namespace orl
     as getXmlFromBinary reads it but parsed with the suite's bounded reader: a crafted blob
     (a processing instruction followed by text, elements nested thousands deep) would
     otherwise stall or overflow the dependency's parser on the host's thread. Null when the
-    blob is too short, lacks the marker, has a length of 0 or less or holds no element. */
+    blob is too short, lacks the marker, has a length of 0 or less, holds more than
+    maxStateXmlBytes of text or holds no element. */
+/** Largest XML text a state blob may hold: the same as a preset file, which a state never
+    comes near (a few kilobytes of parameter values and preset fields). */
+constexpr juce::int64 maxStateXmlBytes = presets::maxPresetFileBytes;
+
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
-/** An integer property of a saved state. Text is read like JUCE's integer reading (leading
-    blanks, an optional minus sign, the leading digits; nothing readable gives 0), but
-    saturates instead of overflowing, so a crafted number cannot wrap. Absent: fallback. */
-int stateInt (const juce::var& value, int fallback);
+/** Read as the preset engine reads the integers it keeps in the state. */
+using presets::stateInt;
 
-/** Replaces every parameter value in a state tree that would not install as a finite
-    float ("nan", "inf", "1e999", text without digits) with the parameter's default, so a
-    damaged state cannot put a non-finite value into a parameter. */
-void replaceUnreadableParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor);
+/** Makes every parameter's entry in a state tree hold the value the parameter will have once
+    the tree is installed, so that what a restored instance saves is what it plays. A value
+    that would not install as a finite float ("nan", "inf", "1e999", text without digits,
+    damaged text) becomes the parameter's default; any other is snapped and limited to the
+    parameter's range as installing it does; a parameter without an entry, which keeps its
+    value on install, gets one with that value. */
+void settleParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor);
 } // namespace orl

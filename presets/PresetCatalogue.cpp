@@ -132,7 +132,7 @@ std::vector<int> PresetManager::filter (const juce::String& searchText, const ju
         const auto& entry = catalogue[i];
         const auto isUser = entry.kind == PresetKind::user;
 
-        if ((tab == 1 && isUser) || (tab == 2 && ! isUser) || (tab == 3 && ! favourites.contains (entry.key)))
+        if ((tab == 1 && isUser) || (tab == 2 && ! isUser) || (tab == 3 && ! hasFavourite (entry.key)))
             continue;
         if (category.isNotEmpty() && entry.info.category != category)
             continue;
@@ -171,10 +171,27 @@ std::vector<int> PresetManager::filter (const juce::String& searchText, const ju
 }
 
 //==============================================================================
+bool PresetManager::hasFavourite (const juce::String& key) const
+{
+    return favouriteKeys.count (key) != 0;
+}
+
+void PresetManager::addFavourite (const juce::String& key)
+{
+    favourites.add (key);
+    favouriteKeys.insert (key);
+}
+
+void PresetManager::removeFavourite (const juce::String& key)
+{
+    favourites.removeString (key);
+    favouriteKeys.erase (key);
+}
+
 bool PresetManager::isFavourite (const juce::String& key)
 {
     ensureScanned();
-    return favourites.contains (key);
+    return hasFavourite (key);
 }
 
 const juce::StringArray& PresetManager::getFavourites()
@@ -187,19 +204,20 @@ void PresetManager::setFavourite (const juce::String& key, bool favourite)
 {
     // The list must be read from disk before it is changed, or the write would drop it.
     ensureScanned();
-    if (favourites.contains (key) == favourite)
+    if (hasFavourite (key) == favourite)
         return;
 
     if (favourite)
-        favourites.add (key);
+        addFavourite (key);
     else
-        favourites.removeString (key);
+        removeFavourite (key);
     saveFavourites();
 }
 
 void PresetManager::loadFavourites()
 {
     favourites.clear();
+    favouriteKeys.clear();
 
     const auto file = userFolder.getChildFile ("favourites.xml");
     if (! file.existsAsFile())
@@ -221,8 +239,8 @@ void PresetManager::loadFavourites()
         if (! child->getTagName().equalsIgnoreCase ("Favourite"))
             continue;
         const auto key = child->getStringAttribute ("key");
-        if (! favourites.contains (key))
-            favourites.add (key);
+        if (! hasFavourite (key))
+            addFavourite (key);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/PresetFormat.h"
 #include "presets/PresetRecords.h"
 
 #include <map>
@@ -18,6 +19,6 @@ struct PresetData
     juce::String product;
     juce::String productName;
     juce::String pluginVersion;
-    int format = 1;
+    int format = presetFormatVersion;
 };
 } // namespace orl::presets

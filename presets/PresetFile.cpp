@@ -1,5 +1,8 @@
 #include "presets/PresetFile.h"
 
+#include "presets/RegularFileReader.h"
+#include "presets/ValueTreeFromXml.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,9 +10,6 @@ namespace orl::presets
 {
 namespace
 {
-constexpr int maxDescriptionLength = 600;
-constexpr int maxIntendedUseLength = 300;
-
 /** The dependency's reading of an integer attribute (an optional minus and the leading
     digits, 0 when there are none), saturating where the dependency's overflows. */
 int leadingInteger (const juce::String& text)
@@ -49,7 +49,7 @@ juce::ValueTree treeFromChild (const juce::XmlElement& root, const char* tag)
 {
     if (auto* child = root.getChildByName (tag))
     {
-        auto tree = juce::ValueTree::fromXml (*child);
+        auto tree = valueTreeFromXml (*child);
         if (tree.isValid())
             return tree;
     }
@@ -78,7 +78,7 @@ bool fail (juce::String& error, const juce::String& message)
 std::unique_ptr<juce::XmlElement> presetToXml (const PresetData& data)
 {
     auto root = std::make_unique<juce::XmlElement> ("CorvanePreset");
-    root->setAttribute ("format", 1);
+    root->setAttribute ("format", data.format);
     root->setAttribute ("product", data.product);
     root->setAttribute ("productName", data.productName);
     root->setAttribute ("pluginVersion", data.pluginVersion);
@@ -111,7 +111,8 @@ juce::String presetToString (const PresetData& data)
 bool loadPresetFile (const juce::File& file, const Expectation& expectation,
                      PresetData& out, juce::String& error)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    // Only a regular file is opened: a pipe or device in its place would block the reader.
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! isRegularFile (file))
         return fail (error, "File not found: " + file.getFullPathName());
 
     constexpr auto tooLarge = "The file is too large to be a preset.";
@@ -141,18 +142,18 @@ bool loadPresetFile (const juce::File& file, const Expectation& expectation,
     return parsePreset (*xml, expectation, out, error);
 }
 
-bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
-                  PresetData& out, juce::String& error)
+namespace
+{
+/** The root: its tag, the format version and the product the file belongs to. */
+bool readHeader (const juce::XmlElement& xml, const Expectation& expectation, PresetData& data, juce::String& error)
 {
     if (! xml.hasTagName ("CorvanePreset"))
         return fail (error, "Not a Corvane preset.");
 
-    PresetData data;
-
     data.format = xml.hasAttribute ("format") ? leadingInteger (xml.getStringAttribute ("format")) : -1;
     if (data.format < 1)
         return fail (error, "The preset has no valid format version.");
-    if (data.format > 1)
+    if (data.format > presetFormatVersion)
         return fail (error, "The preset was saved by a newer version of the plugin (format "
                                 + juce::String (data.format) + ").");
 
@@ -167,7 +168,11 @@ bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
                                                          : juce::String ("another product");
         return fail (error, "This preset belongs to " + owner + ", not this plugin.");
     }
+    return true;
+}
 
+bool readInfo (const juce::XmlElement& xml, PresetData& data, juce::String& error)
+{
     const auto* info = xml.getChildByName ("Info");
     if (info == nullptr)
         return fail (error, "The preset has no name or category (Info missing).");
@@ -180,7 +185,11 @@ bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
 
     if (data.info.name.isEmpty())
         return fail (error, "The preset has no name.");
+    return true;
+}
 
+bool readParameters (const juce::XmlElement& xml, const Expectation& expectation, PresetData& data, juce::String& error)
+{
     const auto* parameters = xml.getChildByName ("Parameters");
     if (parameters == nullptr)
         return fail (error, "The preset contains no parameters.");
@@ -217,9 +226,37 @@ bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
 
     if (accepted == 0)
         return fail (error, "The preset contains no parameter of this plugin.");
+    return true;
+}
 
+void readExtras (const juce::XmlElement& xml, PresetData& data)
+{
     data.extras = treeFromChild (xml, "Extras");
     data.resources = treeFromChild (xml, "Resources");
+}
+
+/** Brings a record read from an older format up to the current one; the one place where a
+    new format's reading of older files goes. Format 1 is the only one so far. */
+void migratePreset (PresetData& data, int savedFormat)
+{
+    jassert (savedFormat >= 1 && savedFormat <= presetFormatVersion);
+    juce::ignoreUnused (savedFormat);
+    data.format = presetFormatVersion;
+}
+} // namespace
+
+bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
+                  PresetData& out, juce::String& error)
+{
+    PresetData data;
+    if (! readHeader (xml, expectation, data, error) || ! readInfo (xml, data, error)
+        || ! readParameters (xml, expectation, data, error))
+        return false;
+
+    readExtras (xml, data);
+
+    if (data.format < presetFormatVersion)
+        migratePreset (data, data.format);
 
     if (expectation.validateExtras)
     {

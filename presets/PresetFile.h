@@ -2,16 +2,14 @@
 
 #include "presets/PresetData.h"
 #include "presets/PresetFileNames.h"
+#include "presets/PresetFormat.h"
 #include "presets/SafeXmlParse.h"
 
 #include <memory>
 
 namespace orl::presets
 {
-/** Largest preset file the reader opens: 160 MiB (that size itself is accepted). */
-constexpr juce::int64 maxPresetFileBytes = 167772160;
-
-/** The "CorvanePreset" document of a record; "format" is always written as 1. */
+/** The "CorvanePreset" document of a record, in the record's format. */
 std::unique_ptr<juce::XmlElement> presetToXml (const PresetData& data);
 
 /** The text every writer of preset files stores (before its CRs are removed on write). */

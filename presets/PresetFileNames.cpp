@@ -4,8 +4,6 @@ namespace orl::presets
 {
 namespace
 {
-constexpr int maxFieldLength = 64;
-
 /** Longest file name base in UTF-8 bytes. Linux allows 255 bytes per name, and the
     hidden temporary file adds a dot, "_temp", a hexadecimal number and the extension. */
 constexpr size_t maxFileNameBytes = 200;

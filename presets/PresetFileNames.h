@@ -4,6 +4,9 @@
 
 namespace orl::presets
 {
+/** Longest one-line text field (name, category, author), in characters. */
+constexpr int maxFieldLength = 64;
+
 /** Cleans a one-line text field (name, category, author): no control characters, no
     runs of spaces, trimmed, at most 64 characters. */
 juce::String sanitiseField (const juce::String& text);

@@ -1,19 +1,11 @@
 #include "presets/PresetManager.h"
 
-#include "core/ProcessorBase.h"
 #include "presets/PresetFile.h"
 
 namespace orl::presets
 {
 namespace
 {
-juce::CriticalSection& stateLockOf (juce::AudioProcessor& processor, juce::CriticalSection& fallback)
-{
-    if (auto* base = dynamic_cast<ProcessorBase*> (&processor))
-        return base->getStateLock();
-    return fallback;
-}
-
 juce::File defaultUserFolder (const ProductInfo& product)
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
@@ -25,6 +17,7 @@ juce::File defaultUserFolder (const ProductInfo& product)
 
 PresetManager::PresetManager (juce::AudioProcessor& p,
                               juce::AudioProcessorValueTreeState& state,
+                              juce::CriticalSection& lockForState,
                               ProductInfo productToUse,
                               std::vector<FactoryPreset> table,
                               Hooks presetHooks,
@@ -35,7 +28,7 @@ PresetManager::PresetManager (juce::AudioProcessor& p,
       factoryPresets (std::move (table)),
       hooks (std::move (presetHooks)),
       userFolder (folder.getFullPathName().isNotEmpty() ? folder : defaultUserFolder (productInfo)),
-      stateLock (stateLockOf (p, ownStateLock))
+      stateLock (lockForState)
 {
     if (! hooks.isPresetParameter)
         hooks.isPresetParameter = defaultPresetParameterFilter();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace orl::presets
@@ -22,8 +23,11 @@ juce::String keyForFile (const juce::File& file);
 class PresetManager
 {
 public:
+    /** `stateLock` is the lock the processor holds around its own reads and writes of the
+        live state tree (the host's state calls), which the engine's writes to it take too. */
     PresetManager (juce::AudioProcessor& processor,
                    juce::AudioProcessorValueTreeState& apvts,
+                   juce::CriticalSection& stateLock,
                    ProductInfo product,
                    std::vector<FactoryPreset> factoryPresets,
                    Hooks hooks,
@@ -58,9 +62,15 @@ public:
 
     //==============================================================================
     // Saved state: the current-preset fields in the live parameter state tree
+    /** Puts the current-preset fields into the live tree: at once on the message thread,
+        soon after on it when called from another thread. */
     void writePresetState();
+    /** Puts the current-preset fields into the given tree (a copy about to be saved). */
+    void writePresetFields (juce::ValueTree& tree) const;
     /** Rebuilds the current-preset record from the tree the host has just restored. */
     void restoreFromState();
+    /** The same from a copy of that tree, which the caller's thread may read freely. */
+    void restoreFromState (const juce::ValueTree& state);
 
     //==============================================================================
     // Catalogue and favourites (message thread)
@@ -103,6 +113,9 @@ public:
 
 private:
     void ensureScanned();
+    bool hasFavourite (const juce::String& key) const;
+    void addFavourite (const juce::String& key);
+    void removeFavourite (const juce::String& key);
     void setLastMessage (const juce::String& text);
     void dropStash();
     juce::String joinedLoadNotes() const;
@@ -121,6 +134,8 @@ private:
     std::vector<PresetEntry> catalogue;
     bool scanned = false;
     juce::StringArray favourites;
+    /** The same keys, for lookups that stay constant-time with many favourites. */
+    std::unordered_set<juce::String> favouriteKeys;
 
     mutable juce::CriticalSection lock; // guards current only
     CurrentPreset current;
@@ -131,10 +146,17 @@ private:
     std::optional<Snapshot> stashedEdits;
     juce::String message;
 
-    // Keeps writes to the live state tree apart from the host's state calls: the
-    // processor base's lock when the processor is one, else a lock of our own.
-    juce::CriticalSection ownStateLock;
+    // Keeps writes to the live state tree apart from the host's state calls.
     juce::CriticalSection& stateLock;
+
+    /** Carries writePresetState over to the message thread. */
+    struct LiveTreeWriter : juce::AsyncUpdater
+    {
+        explicit LiveTreeWriter (PresetManager& m) : manager (m) {}
+        void handleAsyncUpdate() override { manager.writePresetState(); }
+        PresetManager& manager;
+    };
+    LiveTreeWriter liveTreeWriter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -2,10 +2,13 @@
 
 #include "presets/PresetFile.h"
 #include "presets/PresetFileNames.h"
+#include "presets/RegularFileReader.h"
 #include "presets/SafeFileWrite.h"
+#include "presets/ValueTreeFromXml.h"
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace orl::presets
 {
@@ -15,16 +18,11 @@ namespace
     temporary file's additions within Linux's 255-byte names. */
 constexpr size_t maxInstalledNameBytes = 200;
 
-/** Reads a whole file, refusing anything longer than maxBytes however large it claims to be. */
+/** Reads a whole regular file, refusing anything longer than maxBytes however large it
+    claims to be; a pipe or device in its place is never waited on. */
 bool readFileLimited (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return false;
-
-    data.reset();
-    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
-    return (juce::int64) data.getSize() <= maxBytes && ! in.getStatus().failed();
+    return readRegularFile (file, maxBytes, data) == ReadResult::ok;
 }
 
 juce::String lastPathComponent (const juce::String& path)
@@ -32,34 +30,11 @@ juce::String lastPathComponent (const juce::String& path)
     return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
 }
 
-/** Decodes the dependency's base64 form ("<byte count>.<characters>"), but only when the
-    count is a plain number from 1 to the resource limit that the characters can actually
-    hold: the decoder itself would allocate whatever the count says, negative counts
-    included. */
+/** The embedded bytes, when the text is the dependency's base64 form of 1 to the resource
+    limit's bytes that its characters actually hold. */
 bool decodeResourceData (const juce::String& text, juce::MemoryBlock& data)
 {
-    const auto dot = text.indexOfChar ('.');
-    if (dot <= 0)
-        return false;
-
-    const auto count = text.substring (0, dot);
-    if (! count.containsOnly ("0123456789") || count.length() > 12)
-        return false;
-
-    const auto numBytes = count.getLargeIntValue();
-    if (numBytes < 1 || numBytes > maxResourceFileBytes)
-        return false;
-
-    // The decoder takes 6 bits from every character from '+' to 'z' and skips the rest.
-    juce::int64 numSymbols = 0;
-    for (auto p = text.getCharPointer() + (dot + 1); ! p.isEmpty(); ++p)
-        if (*p >= '+' && *p <= 'z')
-            ++numSymbols;
-
-    if (numBytes > numSymbols * 6 / 8)
-        return false;
-
-    return data.fromBase64Encoding (text) && data.getSize() == (size_t) numBytes;
+    return decodeBase64Checked (text, maxResourceFileBytes, data) && data.getSize() > 0;
 }
 
 /** The file name a resource is installed under: one path component with nothing that could
@@ -93,7 +68,7 @@ juce::String installedFileName (const juce::String& fileName)
 }
 
 /** Only a plain regular file (not a link, folder, device or pipe) is read for comparison. */
-bool isRegularFile (const juce::File& file)
+bool isPlainFile (const juce::File& file)
 {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status (file.getFullPathName().toStdString(), ec);
@@ -102,7 +77,7 @@ bool isRegularFile (const juce::File& file)
 
 bool hasContent (const juce::File& file, const juce::MemoryBlock& data)
 {
-    if (! isRegularFile (file) || file.getSize() != (juce::int64) data.getSize())
+    if (! isPlainFile (file) || file.getSize() != (juce::int64) data.getSize())
         return false;
 
     juce::MemoryBlock existing;
@@ -200,26 +175,48 @@ juce::StringArray buildResourcesForExport (PresetData& data)
 
 bool installResources (PresetData& data, const juce::File& folder, juce::String& error)
 {
-    std::map<juce::String, juce::String> installed;
+    // Only what the extra state refers to is installed; the rest would be files nothing uses.
+    std::set<juce::String> referenced;
+    for (const auto& node : resourceNodes (data.extras))
+        referenced.insert (node["cvResourceId"].toString());
+
+    struct Pending
+    {
+        juce::String id, fileName;
+        juce::MemoryBlock bytes;
+    };
+    std::vector<Pending> pending;
 
     for (const auto& resource : data.resources)
     {
         const auto id = resource["id"].toString();
-        if (id.isEmpty())
+        if (id.isEmpty() || referenced.count (id) == 0)
             continue;
 
         juce::MemoryBlock bytes;
         if (! decodeResourceData (resource["data"].toString(), bytes))
             continue;
 
-        const auto target = installTarget (folder, installedFileName (resource["fileName"].toString()), bytes);
+        // Checked before anything is written, so a refused import leaves no files behind.
+        if ((int) pending.size() == maxInstalledResources)
+        {
+            error = "The file is too large to be a preset.";
+            return false;
+        }
+        pending.push_back ({ id, resource["fileName"].toString(), std::move (bytes) });
+    }
+
+    std::map<juce::String, juce::String> installed;
+    for (const auto& resource : pending)
+    {
+        const auto target = installTarget (folder, installedFileName (resource.fileName), resource.bytes);
         if (! isInsideFolder (target, folder))
             continue;
 
-        if (! target.exists() && ! writeBinaryFileSafely (target, bytes, error))
+        if (! target.exists() && ! writeBinaryFileSafely (target, resource.bytes, error))
             return false;
 
-        installed[id] = target.getFullPathName();
+        installed[resource.id] = target.getFullPathName();
     }
 
     for (auto node : resourceNodes (data.extras))

@@ -1,6 +1,6 @@
 #include "presets/PresetManager.h"
 
-#include "core/SavedState.h"
+#include "presets/StateValues.h"
 
 #include <cmath>
 
@@ -15,14 +15,10 @@ const juce::Identifier baselineType ("PresetBaseline");
 const juce::Identifier fingerprintProperty ("cvExtrasFingerprint");
 } // namespace
 
-void PresetManager::writePresetState()
+void PresetManager::writePresetFields (juce::ValueTree& tree) const
 {
-    // The record is copied inside the state lock, so when two threads change the current
-    // preset the tree ends up holding the newer record, never an older one.
-    const juce::ScopedLock stateGuard (stateLock);
     const auto record = currentPreset();
 
-    auto& tree = apvts.state;
     tree.setProperty (presetKeyProperty, record.key, nullptr);
     tree.setProperty (presetNameProperty, record.name, nullptr);
     tree.setProperty (programProperty,
@@ -43,10 +39,33 @@ void PresetManager::writePresetState()
     }
 }
 
+void PresetManager::writePresetState()
+{
+    // The live tree is the message thread's: the parameter state flushes parameter values
+    // into it from its timer there, under a lock of its own that nothing else can take.
+    // From any other thread (the host selecting a program) the write is handed over; the
+    // saved state takes the fields from the record meanwhile (getStateInformation).
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+    {
+        liveTreeWriter.triggerAsyncUpdate();
+        return;
+    }
+
+    // The record is copied inside the state lock, so when two threads change the current
+    // preset the tree ends up holding the newer record, never an older one.
+    const juce::ScopedLock stateGuard (stateLock);
+    writePresetFields (apvts.state);
+}
+
 void PresetManager::restoreFromState()
 {
+    restoreFromState (apvts.state.createCopy());
+}
+
+void PresetManager::restoreFromState (const juce::ValueTree& tree)
+{
     const juce::ScopedLock stateGuard (stateLock);
-    const auto& tree = apvts.state;
 
     CurrentPreset record;
     const auto key = tree.getProperty (presetKeyProperty).toString();
@@ -104,5 +123,9 @@ void PresetManager::restoreFromState()
 
     currentProgram.exchange (factoryIndex >= 0 ? factoryIndex : juce::jlimit (0, juce::jmax (count - 1, 0), program));
     dropStash();
+
+    // The live tree then holds the record as restored (a preset that no longer exists
+    // cleared, unreadable baseline values left out), as a later save writes it.
+    writePresetState();
 }
 } // namespace orl::presets

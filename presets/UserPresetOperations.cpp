@@ -54,7 +54,7 @@ PresetResult PresetManager::saveAs (PresetInfo info, bool overwrite)
 {
     info.name = sanitiseField (info.name);
     info.category = sanitiseField (info.category);
-    info.description = info.description.substring (0, 600).trim();
+    info.description = info.description.substring (0, maxDescriptionLength).trim();
 
     if (info.name.isEmpty())
         return PresetResult::failure (PresetStatus::invalid, "Enter a name.");
@@ -103,10 +103,11 @@ PresetResult PresetManager::rename (const juce::String& key, const juce::String&
         oldFile.deleteFile();
 
     const auto newKey = keyForFile (target);
-    if (favourites.contains (key))
+    if (hasFavourite (key))
     {
-        favourites.removeString (key);
-        favourites.addIfNotAlreadyThere (newKey);
+        removeFavourite (key);
+        if (! hasFavourite (newKey))
+            addFavourite (newKey);
         saveFavourites();
     }
 
@@ -135,9 +136,9 @@ PresetResult PresetManager::remove (const juce::String& key)
     if (! isInsideFolder (file, userFolder) || ! file.deleteFile())
         return PresetResult::failure (PresetStatus::fileError, "Cannot delete " + file.getFullPathName());
 
-    if (favourites.contains (key))
+    if (hasFavourite (key))
     {
-        favourites.removeString (key);
+        removeFavourite (key);
         saveFavourites();
     }
 
@@ -263,8 +264,8 @@ PresetData PresetManager::stampProduct (PresetData data) const
 {
     data.product = productInfo.id;
     data.productName = productInfo.displayName;
-    data.pluginVersion = "1.0.0";
-    data.format = 1;
+    data.pluginVersion = pluginVersion;
+    data.format = presetFormatVersion;
     return data;
 }
 
@@ -276,9 +277,12 @@ juce::String PresetManager::uniqueImportName (const PresetData& data)
     if (findUserByName (name) == nullptr)
         return name;
 
+    // The base is cut back so the whole name stays within what the reader keeps of a name;
+    // otherwise it would come back shortened and equal to another preset's.
     for (int n = 2;; ++n)
     {
-        const auto candidate = name + " (" + juce::String (n) + ")";
+        const auto suffix = " (" + juce::String (n) + ")";
+        const auto candidate = name.substring (0, maxFieldLength - suffix.length()).trimEnd() + suffix;
         if (findUserByName (candidate) == nullptr)
             return candidate;
     }

@@ -9,6 +9,7 @@ build_packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev
+    libexpat1-dev
     fonts-urw-base35 fonts-liberation2
 )
 test_packages=(

@@ -3,7 +3,7 @@
 #  1. Release: unit tests, the VST3 conformance host and the DAW session test;
 #  2. AddressSanitizer + UndefinedBehaviorSanitizer: the same tests;
 #  3. ThreadSanitizer: the tests that run threads against each other;
-#  4. a bounded fuzzing run of the preset file parser.
+#  4. bounded fuzzing runs of the preset file reader and the state blob restore.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,7 +43,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ts
     run_ctest "$root/tsan" -R "WhileAudioRuns|Stress|Concurrent|Threads"
 
 if [[ -x scripts/fuzz.sh ]]; then
-    echo "== Fuzzing the preset file parser"
+    echo "== Fuzzing preset files and state blobs"
     scripts/fuzz.sh
 fi
 

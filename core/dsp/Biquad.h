@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/MathConstants.h"
+
 #include <cmath>
 
 namespace orl::dsp
@@ -62,7 +64,5 @@ struct Biquad
         a1 = b1;
         a2 = (float) ((1.0 - alpha / A) / a0);
     }
-
-    static constexpr double twoPi = 6.283185307179586;
 };
 } // namespace orl::dsp

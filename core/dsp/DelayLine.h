@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/PowerOfTwo.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -21,13 +23,7 @@ struct DelayLine
         Lengths below 1 are taken as 1; allocates, so call it from prepare only. */
     void resize (int minLength)
     {
-        auto n = std::clamp (minLength, 1, 1 << 28) + 3;
-        n |= n >> 1;
-        n |= n >> 2;
-        n |= n >> 4;
-        n |= n >> 8;
-        n |= n >> 16;
-        const auto size = n + 1;
+        const auto size = (int) powerOfTwoAbove ((std::uint32_t) (std::clamp (minLength, 1, 1 << 28) + 3));
         buffer.assign ((size_t) size, 0.0f);
         mask = size - 1;
         writeIndex = 0;

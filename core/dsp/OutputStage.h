@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dsp/OnePole.h"
 #include "core/dsp/StereoLaws.h"
 
 #include <cmath>
@@ -9,8 +10,7 @@ namespace orl::dsp
 /** Coefficient of the one-pole that splits the side signal at 150 Hz (never above 0.45 fs). */
 inline float sideSplitCoefficient (double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-2.0 * 3.14159265358979323846 * std::min (0.45 * sampleRate, 150.0)
-                                    / sampleRate));
+    return limitedOnePoleCoefficient (150.0, sampleRate);
 }
 
 /** The shared output stage of one sample frame: width on the wet pair (only the side above the

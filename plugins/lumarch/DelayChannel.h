@@ -2,24 +2,14 @@
 
 #include "RandomLfo.h"
 #include "core/dsp/DelayLine.h"
+#include "core/dsp/OnePole.h"
 
 namespace lumarch
 {
 /** The state of one channel of the delay: its line, filters, all-pass smear and modulators. */
 struct DelayChannel
 {
-    /** A one-pole low-pass whose output is its new state. */
-    struct OnePole
-    {
-        float state = 0.0f;
-        float coefficient = 1.0f;
-
-        float process (float x) noexcept
-        {
-            state += (x - state) * coefficient;
-            return state;
-        }
-    };
+    using OnePole = orl::dsp::OnePole;
 
     /** One first-order all-pass stage's memory. */
     struct AllpassStage

@@ -1,6 +1,8 @@
 #include "DelayEngine.h"
 
-#include "core/TempoDivisions.h"
+#include "core/dsp/TempoRule.h"
+#include "core/dsp/Denormals.h"
+#include "core/dsp/OnePole.h"
 #include "core/dsp/OutputStage.h"
 
 #include <cmath>
@@ -9,12 +11,10 @@ namespace lumarch
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-
 /** The fixed filters' form: the cut-off limited to 0.45 fs rather than the coefficient to 1. */
 float fixedCoefficient (double hz, double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-twoPi * std::min (0.45 * sampleRate, hz) / sampleRate));
+    return orl::dsp::limitedOnePoleCoefficient (hz, sampleRate);
 }
 
 /** tanh worked out in double precision and rounded once, so it is the nearest float to tanh (x);
@@ -25,11 +25,6 @@ float hyperbolicTangent (float x) noexcept
         return x > 0.0f ? 1.0f : -1.0f; // within half a float step of 1; also keeps expm1 finite
     const auto e = std::expm1 (2.0 * (double) x);
     return (float) (e / (e + 2.0));
-}
-
-float flushDenormal (float x) noexcept
-{
-    return std::abs (x) < 1.0e-25f ? 0.0f : x;
 }
 
 /** Silence in place of a sample that is not a number or infinite, so it reaches neither the
@@ -49,7 +44,7 @@ float DelayEngine::onePoleCoefficient (double hz, double rate) noexcept
 {
     if (hz >= 0.45 * rate)
         return 1.0f;
-    return (float) (1.0 - std::exp (-twoPi * std::max (hz, 1.0) / rate));
+    return orl::dsp::onePoleCoefficient (std::max (hz, 1.0), rate);
 }
 
 float DelayEngine::softClip (float x) noexcept
@@ -114,34 +109,29 @@ void DelayEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
     // Written so that a NaN feedback counts as none.
     settings.feedback = snapshot.feedback > 0.0f ? std::min (snapshot.feedback, 0.95f) : 0.0f;
 
+    forEachRampAndTarget ([] (Ramp& ramp, float target) { ramp.setTargetValue (target); });
+}
+
+template <typename Apply>
+void DelayEngine::forEachRampAndTarget (Apply&& apply) noexcept
+{
     const auto& factors = factorsFor (settings.mode);
-    feedbackRamp.setTargetValue (settings.feedback);
-    toneRamp.setTargetValue (settings.tone);
-    ageRamp.setTargetValue (settings.age);
-    wanderRamp.setTargetValue (settings.wander);
-    widthRamp.setTargetValue (settings.width);
-    mixRamp.setTargetValue (settings.mix);
-    outputRamp.setTargetValue (settings.outputGain);
-    activeRamp.setTargetValue (settings.bypass ? 0.0f : 1.0f);
-    pingPongRamp.setTargetValue (settings.pingPong ? 1.0f : 0.0f);
-    modeAgeRamp.setTargetValue (factors.ageFactor);
-    modeWanderRamp.setTargetValue (factors.wanderFactor);
+    apply (feedbackRamp, settings.feedback);
+    apply (toneRamp, settings.tone);
+    apply (ageRamp, settings.age);
+    apply (wanderRamp, settings.wander);
+    apply (widthRamp, settings.width);
+    apply (mixRamp, settings.mix);
+    apply (outputRamp, settings.outputGain);
+    apply (activeRamp, settings.bypass ? 0.0f : 1.0f);
+    apply (pingPongRamp, settings.pingPong ? 1.0f : 0.0f);
+    apply (modeAgeRamp, factors.ageFactor);
+    apply (modeWanderRamp, factors.wanderFactor);
 }
 
 void DelayEngine::reset() noexcept
 {
-    const auto& factors = factorsFor (settings.mode);
-    feedbackRamp.setCurrentAndTargetValue (settings.feedback);
-    toneRamp.setCurrentAndTargetValue (settings.tone);
-    ageRamp.setCurrentAndTargetValue (settings.age);
-    wanderRamp.setCurrentAndTargetValue (settings.wander);
-    widthRamp.setCurrentAndTargetValue (settings.width);
-    mixRamp.setCurrentAndTargetValue (settings.mix);
-    outputRamp.setCurrentAndTargetValue (settings.outputGain);
-    activeRamp.setCurrentAndTargetValue (settings.bypass ? 0.0f : 1.0f);
-    pingPongRamp.setCurrentAndTargetValue (settings.pingPong ? 1.0f : 0.0f);
-    modeAgeRamp.setCurrentAndTargetValue (factors.ageFactor);
-    modeWanderRamp.setCurrentAndTargetValue (factors.wanderFactor);
+    forEachRampAndTarget ([] (Ramp& ramp, float target) { ramp.setCurrentAndTargetValue (target); });
 
     if (prepared)
         clear (false);
@@ -219,14 +209,14 @@ void DelayEngine::updateCoefficients() noexcept
         f.toneFilter.coefficient = toneCoeff;
 
         for (auto* pole : { &f.dcBlock, &f.ageLowpass, &f.ageHighpass, &f.toneFilter, &f.wetLowCut })
-            pole->state = flushDenormal (pole->state);
+            pole->state = orl::dsp::flushDenormal (pole->state);
         for (auto& stage : f.allpass)
         {
-            stage.x1 = flushDenormal (stage.x1);
-            stage.y1 = flushDenormal (stage.y1);
+            stage.x1 = orl::dsp::flushDenormal (stage.x1);
+            stage.y1 = orl::dsp::flushDenormal (stage.y1);
         }
     }
-    sideState = flushDenormal (sideState);
+    sideState = orl::dsp::flushDenormal (sideState);
 }
 
 float DelayEngine::readTap (const orl::dsp::DelayLine& line, float delay, float offset, float modulation) noexcept

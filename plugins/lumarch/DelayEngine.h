@@ -68,6 +68,10 @@ private:
     float ageSample (DelayChannel::Filters& filters, float x) const noexcept;
     void updateCoefficients() noexcept;
     void setEffectiveDelay (float delaySamples) noexcept;
+    /** Calls apply (ramp, target) for every ramp but the input gate, with the value the
+        settings give it. */
+    template <typename Apply>
+    void forEachRampAndTarget (Apply&& apply) noexcept;
 
     double sampleRate = 48000.0;
     bool prepared = false;

@@ -1,27 +1,24 @@
 #include "LumarchParameters.h"
 
+#include "LumarchParameterTable.h"
 #include "core/ParameterFactories.h"
-#include "core/TempoDivisions.h"
+#include "core/ParameterTable.h"
 
 namespace lumarch
 {
-const juce::StringArray modeChoices { "Clear", "Fade", "Drift" };
+const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
 
 namespace
 {
-std::unique_ptr<juce::AudioParameterFloat> delayTime()
+std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterSpec& spec)
 {
     // 300 ms at mid-travel: skew = ln 0.5 / ln ((300 - 1) / (2000 - 1)).
-    juce::NormalisableRange<float> range (1.0f, 2000.0f, 0.1f);
-    range.setSkewForCentre (300.0f);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "time", 1 }, "Time", range, 450.0f,
+    juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.1f);
+    range.setSkewForCentre (spec.centre);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 }, spec.name, range,
+                                                        spec.defaultValue,
                                                         orl::params::formatted::withText (delayTimeToText,
                                                                                           textToDelayTime));
-}
-
-std::unique_ptr<juce::AudioParameterBool> toggle (const char* id, const juce::String& name)
-{
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, false);
 }
 } // namespace
 
@@ -45,22 +42,6 @@ float textToDelayTime (const juce::String& text)
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    using namespace orl::params::formatted;
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (choice ("mode", "Mode", modeChoices, 1),
-                delayTime(),
-                toggle ("sync", "Sync"),
-                choice ("division", "Division", orl::tempoDivisionChoices, 2),
-                percent ("feedback", "Feedback", 95.0f, 40.0f),
-                percent ("tone", "Tone", 100.0f, 50.0f),
-                percent ("age", "Age", 100.0f, 35.0f),
-                percent ("wander", "Wander", 100.0f, 15.0f),
-                percent ("width", "Width", 200.0f, 120.0f),
-                percent ("mix", "Mix", 100.0f, 30.0f),
-                decibels ("output", "Output", -18.0f, 12.0f, 0.0f),
-                toggle ("pingpong", "Ping-Pong"),
-                bypass());
-    return layout;
+    return orl::params::createLayout (params::table, delayTime);
 }
 } // namespace lumarch

@@ -1,5 +1,7 @@
 #include "LumarchPresets.h"
 
+#include "LumarchParameterTable.h"
+
 namespace lumarch
 {
 orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const juce::String& category, int mode,
@@ -13,18 +15,18 @@ orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const j
     p.category = category;
     p.description = description;
     p.intendedUse = intendedUse;
-    p.values = { { "mode", (float) mode },
-                 { "time", timeMs },
-                 { "sync", free ? 0.0f : 1.0f },
-                 { "division", free ? 2.0f : (float) division },
-                 { "feedback", feedback },
-                 { "tone", tone },
-                 { "age", age },
-                 { "wander", wander },
-                 { "width", width },
-                 { "mix", mix },
-                 { "output", outputDb },
-                 { "pingpong", pingPong ? 1.0f : 0.0f } };
+    p.values = { { params::mode.id, (float) mode },
+                 { params::time.id, timeMs },
+                 { params::sync.id, free ? 0.0f : 1.0f },
+                 { params::division.id, free ? params::division.defaultValue : (float) division },
+                 { params::feedback.id, feedback },
+                 { params::tone.id, tone },
+                 { params::age.id, age },
+                 { params::wander.id, wander },
+                 { params::width.id, width },
+                 { params::mix.id, mix },
+                 { params::output.id, outputDb },
+                 { params::pingpong.id, pingPong ? 1.0f : 0.0f } };
     return p;
 }
 

@@ -8,35 +8,9 @@
 
 namespace lumarch
 {
-namespace
-{
-/** A raw choice value to its index: nearest, ties to even (hosts may send unsnapped values). */
-int choiceIndex (float raw, int maxIndex) noexcept
-{
-    const auto rounded = std::nearbyint (raw);
-    if (! (rounded >= 0.0f)) // also NaN
-        return 0;
-    return rounded >= (float) maxIndex ? maxIndex : (int) rounded;
-}
-} // namespace
-
 LumarchProcessor::LumarchProcessor()
     : orl::ProcessorBase (createParameterLayout())
 {
-    mode = apvts.getRawParameterValue ("mode");
-    time = apvts.getRawParameterValue ("time");
-    sync = apvts.getRawParameterValue ("sync");
-    division = apvts.getRawParameterValue ("division");
-    feedback = apvts.getRawParameterValue ("feedback");
-    tone = apvts.getRawParameterValue ("tone");
-    age = apvts.getRawParameterValue ("age");
-    wander = apvts.getRawParameterValue ("wander");
-    width = apvts.getRawParameterValue ("width");
-    mix = apvts.getRawParameterValue ("mix");
-    output = apvts.getRawParameterValue ("output");
-    pingpong = apvts.getRawParameterValue ("pingpong");
-    bypass = apvts.getRawParameterValue ("bypass");
-
     orl::presets::Hooks hooks;
     hooks.categoryOrder = presetCategoryOrder();
     initialisePresets ("Lumarch", factoryPresets(), std::move (hooks), juce::File {});
@@ -47,21 +21,20 @@ LumarchProcessor::~LumarchProcessor() = default;
 ParameterSnapshot LumarchProcessor::snapshotParameters (double bpm) const noexcept
 {
     ParameterSnapshot s;
-    s.mode = choiceIndex (mode->load(), 2);
-    s.timeMs = time->load();
-    s.sync = sync->load() >= 0.5f;
-    s.division = choiceIndex (division->load(), 11);
+    s.mode = mode.index();
+    s.timeMs = time.load();
+    s.sync = sync.isOn();
+    s.division = division.index();
     s.bpm = bpm;
-    s.feedback = feedback->load() * 0.01f;
-    s.tone = tone->load() * 0.01f;
-    s.age = age->load() * 0.01f;
-    s.wander = wander->load() * 0.01f;
-    s.width = width->load() * 0.01f;
-    s.mix = mix->load() * 0.01f;
-    const auto db = output->load();
-    s.outputGain = db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
-    s.pingPong = pingpong->load() >= 0.5f;
-    s.bypass = bypass->load() >= 0.5f;
+    s.feedback = feedback.fraction();
+    s.tone = tone.fraction();
+    s.age = age.fraction();
+    s.wander = wander.fraction();
+    s.width = width.fraction();
+    s.mix = mix.fraction();
+    s.outputGain = output.gain();
+    s.pingPong = pingpong.isOn();
+    s.bypass = bypass.isOn();
     return s;
 }
 
@@ -93,10 +66,8 @@ double LumarchProcessor::readHostTempo() const
     return 0.0;
 }
 
-void LumarchProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void LumarchProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     const auto bpm = readHostTempo();
     engine.setParameters (snapshotParameters (bpm));
@@ -108,7 +79,7 @@ void LumarchProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
 double LumarchProcessor::getTailLengthSeconds() const
 {
-    auto fb = feedback->load() * 0.01f;
+    auto fb = feedback.fraction();
     double repeats = 1.0;
     if (fb >= 0.0f)
     {

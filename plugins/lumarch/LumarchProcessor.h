@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DelayEngine.h"
+#include "LumarchParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 #include <atomic>
@@ -17,8 +19,6 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override;
     void reset() override;
     juce::AudioProcessorEditor* createEditor() override;
@@ -32,21 +32,23 @@ public:
     double getHostBpm() const noexcept { return hostBpm.load(); }
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     double readHostTempo() const;
 
-    std::atomic<float>* mode = nullptr;
-    std::atomic<float>* time = nullptr;
-    std::atomic<float>* sync = nullptr;
-    std::atomic<float>* division = nullptr;
-    std::atomic<float>* feedback = nullptr;
-    std::atomic<float>* tone = nullptr;
-    std::atomic<float>* age = nullptr;
-    std::atomic<float>* wander = nullptr;
-    std::atomic<float>* width = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* pingpong = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    const orl::ParameterValue mode { apvts, params::mode };
+    const orl::ParameterValue time { apvts, params::time };
+    const orl::ParameterValue sync { apvts, params::sync };
+    const orl::ParameterValue division { apvts, params::division };
+    const orl::ParameterValue feedback { apvts, params::feedback };
+    const orl::ParameterValue tone { apvts, params::tone };
+    const orl::ParameterValue age { apvts, params::age };
+    const orl::ParameterValue wander { apvts, params::wander };
+    const orl::ParameterValue width { apvts, params::width };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue pingpong { apvts, params::pingpong };
+    const orl::ParameterValue bypass { apvts, params::bypass };
 
     DelayEngine engine;
 

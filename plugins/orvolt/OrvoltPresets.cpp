@@ -1,5 +1,7 @@
 #include "OrvoltPresets.h"
 
+#include "OrvoltParameterTable.h"
+
 namespace orvolt
 {
 orl::presets::FactoryPreset makeFactoryPreset (const char* name, const char* category, int mode, float size,
@@ -12,9 +14,11 @@ orl::presets::FactoryPreset makeFactoryPreset (const char* name, const char* cat
     preset.category = category;
     preset.description = description;
     preset.intendedUse = intendedUse;
-    preset.values = { { "mode", (float) mode }, { "size", size },           { "decay", decay },
-                      { "darkness", darkness }, { "predelay", predelay },   { "diffusion", diffusion },
-                      { "width", width },       { "mix", mix },             { "output", output } };
+    preset.values = { { params::mode.id, (float) mode },     { params::size.id, size },
+                      { params::decay.id, decay },           { params::darkness.id, darkness },
+                      { params::predelay.id, predelay },     { params::diffusion.id, diffusion },
+                      { params::width.id, width },           { params::mix.id, mix },
+                      { params::output.id, output } };
     return preset;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ReverbEngine.h"
+#include "OrvoltParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 namespace orvolt
@@ -14,8 +16,6 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override;
     void reset() override;
     juce::AudioProcessorEditor* createEditor() override;
@@ -27,16 +27,18 @@ public:
     static constexpr double onsetSeconds = 0.25;
 
 private:
-    std::atomic<float>* mode = nullptr;
-    std::atomic<float>* size = nullptr;
-    std::atomic<float>* decay = nullptr;
-    std::atomic<float>* darkness = nullptr;
-    std::atomic<float>* predelay = nullptr;
-    std::atomic<float>* diffusion = nullptr;
-    std::atomic<float>* width = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
+    const orl::ParameterValue mode { apvts, params::mode };
+    const orl::ParameterValue size { apvts, params::size };
+    const orl::ParameterValue decay { apvts, params::decay };
+    const orl::ParameterValue darkness { apvts, params::darkness };
+    const orl::ParameterValue predelay { apvts, params::predelay };
+    const orl::ParameterValue diffusion { apvts, params::diffusion };
+    const orl::ParameterValue width { apvts, params::width };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue bypass { apvts, params::bypass };
     ReverbEngine engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvoltProcessor)

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "OrvoltParameterTable.h"
+
 namespace orvolt
 {
-/** The parameters in engine units, copied from the processor once per block. */
+/** The parameters in engine units, copied from the processor once per block; the defaults are
+    the parameters' own. */
 struct ParameterSnapshot
 {
-    int mode = 1;             // 0 Room, 1 Hall, 2 Void
-    float size = 0.55f;       // 0..1
-    float decay = 5.0f;       // seconds
-    float darkness = 0.65f;   // 0..1
-    float predelay = 25.0f;   // milliseconds
-    float diffusion = 0.75f;  // 0..1
-    float width = 1.25f;      // 0..2
-    float mix = 0.3f;         // 0..1
-    float outputGain = 1.0f;  // linear
-    bool bypass = false;
+    int mode = orl::defaultIndex (params::mode);               // 0 Room, 1 Hall, 2 Void
+    float size = orl::defaultFraction (params::size);          // 0..1
+    float decay = params::decay.defaultValue;                  // seconds
+    float darkness = orl::defaultFraction (params::darkness);  // 0..1
+    float predelay = params::predelay.defaultValue;            // milliseconds
+    float diffusion = orl::defaultFraction (params::diffusion); // 0..1
+    float width = orl::defaultFraction (params::width);        // 0..2
+    float mix = orl::defaultFraction (params::mix);            // 0..1
+    float outputGain = 1.0f;                                   // linear: the 0 dB default
+    bool bypass = orl::defaultOn (params::bypass);
+
+    static_assert (params::output.defaultValue == 0.0f, "the default gain is unity");
 };
 } // namespace orvolt

@@ -1,5 +1,6 @@
 #include "ReverbEngine.h"
 
+#include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
 
 #include <algorithm>
@@ -63,30 +64,28 @@ void ReverbEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
     if (params.mode != tanks[activeTank].mode)
         modeChangePending = true;
 
-    sizeRamp.setTargetValue (params.size);
-    preDelayRamp.setTargetValue (preDelaySamples());
-    darknessRamp.setTargetValue (params.darkness);
-    diffusionRamp.setTargetValue (params.diffusion);
-    widthRamp.setTargetValue (params.width);
-    mixRamp.setTargetValue (params.mix);
-    outputRamp.setTargetValue (params.outputGain);
-    activeRamp.setTargetValue (params.bypass ? 0.0f : 1.0f);
-    decayRamp.setTargetValue (params.decay);
+    forEachRampAndTarget ([] (auto& ramp, float target) { ramp.setTargetValue (target); });
+}
+
+template <typename Apply>
+void ReverbEngine::forEachRampAndTarget (Apply&& apply) noexcept
+{
+    apply (sizeRamp, params.size);
+    apply (preDelayRamp, preDelaySamples());
+    apply (darknessRamp, params.darkness);
+    apply (diffusionRamp, params.diffusion);
+    apply (widthRamp, params.width);
+    apply (mixRamp, params.mix);
+    apply (outputRamp, params.outputGain);
+    apply (activeRamp, params.bypass ? 0.0f : 1.0f);
+    apply (decayRamp, params.decay);
 }
 
 void ReverbEngine::reset() noexcept
 {
     // Computed afresh rather than taken from the ramps' targets: after a change of sample rate
     // the pre-delay target in samples is stale, and snapping to it would glide the pitch.
-    sizeRamp.setCurrentAndTargetValue (params.size);
-    preDelayRamp.setCurrentAndTargetValue (preDelaySamples());
-    darknessRamp.setCurrentAndTargetValue (params.darkness);
-    diffusionRamp.setCurrentAndTargetValue (params.diffusion);
-    widthRamp.setCurrentAndTargetValue (params.width);
-    mixRamp.setCurrentAndTargetValue (params.mix);
-    outputRamp.setCurrentAndTargetValue (params.outputGain);
-    activeRamp.setCurrentAndTargetValue (params.bypass ? 0.0f : 1.0f);
-    decayRamp.setCurrentAndTargetValue (params.decay);
+    forEachRampAndTarget ([] (auto& ramp, float target) { ramp.setCurrentAndTargetValue (target); });
 
     if (prepared)
         clear (false);
@@ -238,8 +237,7 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto darkness = darknessRamp.skip (n);
         const auto diffusion = diffusionRamp.skip (n);
         const auto size = sizeRamp.getCurrentValue();
-        if (std::abs (sideLow) < 1.0e-25f)
-            sideLow = 0.0f;
+        sideLow = orl::dsp::flushDenormal (sideLow);
 
         for (auto& tank : tanks)
         {

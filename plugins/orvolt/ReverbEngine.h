@@ -42,6 +42,9 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
 
 private:
+    /** Calls apply (ramp, target) for every parameter ramp, with the value the settings give it. */
+    template <typename Apply>
+    void forEachRampAndTarget (Apply&& apply) noexcept;
     void clear (bool fadeIn) noexcept;
     void startTank (int index, int mode) noexcept;
     void followModeChange() noexcept;

@@ -1,5 +1,8 @@
 #include "ReverbTank.h"
 
+#include "core/dsp/Denormals.h"
+#include "core/dsp/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -8,18 +11,13 @@ namespace orvolt
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+using orl::dsp::twoPi;
 constexpr float hadamardScale = 0.35355338f; // 1 / sqrt 8
 
 // How the left and right inputs enter the eight lines: Hadamard columns 1 and 2.
 constexpr float leftInputSign[8] = { 1, -1, 1, -1, 1, -1, 1, -1 };
 constexpr float rightInputSign[8] = { 1, 1, -1, -1, 1, 1, -1, -1 };
 
-inline void flushTiny (float& x) noexcept
-{
-    if (std::abs (x) < 1.0e-25f)
-        x = 0.0f;
-}
 } // namespace
 
 int ReverbTank::maxDelaySamples (double ms) const noexcept
@@ -182,8 +180,8 @@ void ReverbTank::clear() noexcept
         loopAllpass[i].line.clear();
         dampState[i] = crossState[i] = 0.0f;
         previousDelay[i] = baseDelay[i] * voicing->sizeMin;
-        lfoRe[i] = std::cos ((float) i * 6.2831855f * 0.125f);
-        lfoIm[i] = std::sin ((float) i * 6.2831855f * 0.125f);
+        lfoRe[i] = std::cos ((float) i * orl::dsp::twoPiFloat * 0.125f);
+        lfoIm[i] = std::sin ((float) i * orl::dsp::twoPiFloat * 0.125f);
     }
 }
 
@@ -195,7 +193,7 @@ void ReverbTank::updateCoefficients (float decay, float darkness, float diffusio
     const auto tm = std::max (decay, 0.05f);
 
     auto clampHz = [fs] (double f) { return f < 1.0 ? 1.0 : std::min (0.45 * fs, f); };
-    auto onePoleCoefficient = [&] (double f) { return (float) (1.0 - std::exp (-twoPi * clampHz (f) / fs)); };
+    auto onePoleCoefficient = [&] (double f) { return orl::dsp::onePoleCoefficient (clampHz (f), fs); };
 
     const double fd = std::pow (0.25, (double) darkness) * 7000.0 * (double) v.dampingScale;
     dampCoefficient = onePoleCoefficient (fd);
@@ -240,15 +238,15 @@ void ReverbTank::updateCoefficients (float decay, float darkness, float diffusio
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        flushTiny (lowCut[ch].s1);
-        flushTiny (lowCut[ch].s2);
-        flushTiny (tone[ch].state);
-        flushTiny (earlyTone[ch].state);
+        lowCut[ch].s1 = orl::dsp::flushDenormal (lowCut[ch].s1);
+        lowCut[ch].s2 = orl::dsp::flushDenormal (lowCut[ch].s2);
+        tone[ch].state = orl::dsp::flushDenormal (tone[ch].state);
+        earlyTone[ch].state = orl::dsp::flushDenormal (earlyTone[ch].state);
     }
     for (int i = 0; i < 8; ++i)
     {
-        flushTiny (dampState[i]);
-        flushTiny (crossState[i]);
+        dampState[i] = orl::dsp::flushDenormal (dampState[i]);
+        crossState[i] = orl::dsp::flushDenormal (crossState[i]);
     }
 
     // The rotating phasors drift off the unit circle; one Newton step pulls them back.

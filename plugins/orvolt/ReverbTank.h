@@ -3,9 +3,9 @@
 #include "AllpassDelay.h"
 #include "core/dsp/Biquad.h"
 #include "ModeVoicing.h"
-#include "OnePole.h"
 #include "TankState.h"
 #include "core/dsp/DelayLine.h"
+#include "core/dsp/OnePole.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -62,13 +62,13 @@ public:
     const ModeVoicing* voicing = &hallVoicing;
 
     orl::dsp::Biquad lowCut[2];
-    OnePole tone[2];
+    orl::dsp::OnePole tone[2];
     orl::dsp::DelayLine earlyLines[2];
     float earlyDelay[2][16] {};
     float earlyGain[2][16] {};
     int earlySource[2][16] {};
     int earlyTapCount = 0;
-    OnePole earlyTone[2];
+    orl::dsp::OnePole earlyTone[2];
     AllpassDelay inputAllpass[2];
     AllpassDelay diffusers[2][6];
 

@@ -1,6 +1,7 @@
 #include "AutoGainTable.h"
 
 #include "core/dsp/Biquad.h"
+#include "core/dsp/OnePole.h"
 #include "Shapers.h"
 
 #include <algorithm>
@@ -81,8 +82,6 @@ struct PinkFilter
 /** Clamps to 0..1; NaN reads as 0 so the index arithmetic stays defined. */
 float unitClamp (float x) noexcept { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
-float onePole (double hz, double rate) { return 1.0f - (float) std::exp (-orl::dsp::Biquad::twoPi * hz / rate); }
-
 /** The pink test signal at a level of 0.125 RMS over its measured part; returns Ein. */
 double makeTestSignal (std::vector<float>& signal)
 {
@@ -115,12 +114,12 @@ std::array<double, textureSteps> measureRow (const std::vector<float>& highPasse
     {
         const auto t = (float) k / 5.0f;
         shape[(size_t) k] = ShaperTexture::at (t);
-        gritSplit[(size_t) k] = onePole ((double) (700.0f * t + 90.0f), measureRate);
+        gritSplit[(size_t) k] = orl::dsp::onePoleCoefficientOfFloatExp ((double) (700.0f * t + 90.0f), measureRate);
         toneLowPass[(size_t) k].designLowPass (std::min (21600.0, toneCutoff (mode, 0.5f)), measureRate, 1.2);
     }
-    const auto brokenSplit = onePole (220.0, measureRate);
-    const auto brokenEnvelopeCoefficient = onePole (40.0, measureRate);
-    const auto dcCoefficient = onePole (10.0, measureRate);
+    const auto brokenSplit = orl::dsp::onePoleCoefficientOfFloatExp (220.0, measureRate);
+    const auto brokenEnvelopeCoefficient = orl::dsp::onePoleCoefficientOfFloatExp (40.0, measureRate);
+    const auto dcCoefficient = orl::dsp::onePoleCoefficientOfFloatExp (10.0, measureRate);
 
     for (int i = 0; i < signalLength; ++i)
     {

@@ -2,6 +2,9 @@
 
 #include "AutoGainTable.h"
 #include "Shapers.h"
+#include "core/dsp/Denormals.h"
+#include "core/dsp/OnePole.h"
+#include "core/dsp/PowerOfTwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +15,6 @@ namespace tessard
 {
 namespace
 {
-/** 1 - exp (x), with exp worked out in double and rounded to float before the subtraction. */
-float oneMinusExp (double x) noexcept { return 1.0f - (float) std::exp (x); }
-
 float unitClamp (float x) noexcept { return juce::jlimit (0.0f, 1.0f, x); }
 
 void copyCoefficients (orl::dsp::Biquad& target, const orl::dsp::Biquad& source) noexcept
@@ -26,12 +26,6 @@ void copyCoefficients (orl::dsp::Biquad& target, const orl::dsp::Biquad& source)
     target.a2 = source.a2;
 }
 
-void flushTiny (float& x) noexcept
-{
-    if (std::abs (x) < 1.0e-25f)
-        x = 0.0f;
-}
-
 // The switch fades last 3 ms.
 float fadeStep (double sampleRate) noexcept { return 1.0f / (float) (sampleRate * 0.003); }
 } // namespace
@@ -41,13 +35,7 @@ SaturationEngine::~SaturationEngine() = default;
 
 int SaturationEngine::dryDelayLengthFor (int largestLatency) noexcept
 {
-    auto v = (std::uint32_t) std::max (0, largestLatency) + 32u;
-    v |= v >> 1;
-    v |= v >> 2;
-    v |= v >> 4;
-    v |= v >> 8;
-    v |= v >> 16;
-    return (int) (v + 1u);
+    return (int) orl::dsp::powerOfTwoAbove ((std::uint32_t) std::max (0, largestLatency) + 32u);
 }
 
 void SaturationEngine::prepare (double newSampleRate)
@@ -80,12 +68,12 @@ void SaturationEngine::prepare (double newSampleRate)
         d.assign ((size_t) length, 0.0f);
     dryMask = length - 1;
 
-    slowAttack = oneMinusExp (-1.0 / (0.005 * sampleRate));
-    slowRelease = oneMinusExp (-1.0 / (0.15 * sampleRate));
-    fastAttack = oneMinusExp (-1.0 / (0.0003 * sampleRate));
-    fastRelease = oneMinusExp (-1.0 / (0.015 * sampleRate));
-    gateSmoothing = oneMinusExp (-1.0 / (0.003 * sampleRate));
-    dcCoefficient = oneMinusExp (-62.83185307179586 / sampleRate);
+    slowAttack = orl::dsp::oneMinusFloatExp (-1.0 / (0.005 * sampleRate));
+    slowRelease = orl::dsp::oneMinusFloatExp (-1.0 / (0.15 * sampleRate));
+    fastAttack = orl::dsp::oneMinusFloatExp (-1.0 / (0.0003 * sampleRate));
+    fastRelease = orl::dsp::oneMinusFloatExp (-1.0 / (0.015 * sampleRate));
+    gateSmoothing = orl::dsp::oneMinusFloatExp (-1.0 / (0.003 * sampleRate));
+    dcCoefficient = orl::dsp::onePoleCoefficientOfFloatExp (10.0, sampleRate);
 
     lfos[0].init (sampleRate, 5.3f, 3);
     lfos[1].init (sampleRate, 7.9f, 17);
@@ -205,10 +193,10 @@ void SaturationEngine::updateCoefficients() noexcept
 {
     for (auto& ch : channels)
     {
-        flushTiny (ch.dcState);
-        flushTiny (ch.gritLow);
-        flushTiny (ch.brokenLow);
-        flushTiny (ch.brokenEnvelope);
+        ch.dcState = orl::dsp::flushDenormal (ch.dcState);
+        ch.gritLow = orl::dsp::flushDenormal (ch.gritLow);
+        ch.brokenLow = orl::dsp::flushDenormal (ch.brokenLow);
+        ch.brokenEnvelope = orl::dsp::flushDenormal (ch.brokenEnvelope);
     }
 
     DesignKey key;
@@ -245,9 +233,9 @@ void SaturationEngine::updateCoefficients() noexcept
     }
 
     const auto t = key.texture;
-    gritSplit = oneMinusExp (-orl::dsp::Biquad::twoPi * (double) (700.0f * t + 90.0f) / osRate);
-    brokenSplit = oneMinusExp (-orl::dsp::Biquad::twoPi * 220.0 / osRate);
-    brokenEnvelopeCoefficient = oneMinusExp (-orl::dsp::Biquad::twoPi * 40.0 / osRate);
+    gritSplit = orl::dsp::onePoleCoefficientOfFloatExp ((double) (700.0f * t + 90.0f), osRate);
+    brokenSplit = orl::dsp::onePoleCoefficientOfFloatExp (220.0, osRate);
+    brokenEnvelopeCoefficient = orl::dsp::onePoleCoefficientOfFloatExp (40.0, osRate);
 }
 
 void SaturationEngine::processChunk (float* const* channelData, int channelCount, int numSamples) noexcept
@@ -265,6 +253,13 @@ void SaturationEngine::processChunk (float* const* channelData, int channelCount
         if (io[1] != nullptr)
             io[1] += maxChunk;
     }
+}
+
+void SaturationEngine::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = std::min (buffer.getNumChannels(), 2);
+    if (channels > 0)
+        processChunk (buffer.getArrayOfWritePointers(), channels, buffer.getNumSamples());
 }
 
 void SaturationEngine::processOneChunk (float* const* io, int channelCount, int n) noexcept
@@ -405,16 +400,14 @@ void SaturationEngine::processOneChunk (float* const* io, int channelCount, int 
 
     if (steady && active[2])
     {
-        const auto foldBase = (t + t + 1.0f) * 1.5708f;
         for (int i = 0; i < n; ++i)
         {
             const auto lfo1 = controls[0][i];
-            const auto k = t * 0.85f * controls[2][i];
-            brokenTerms[0][i] = (1.0f - t * 0.25f * lfo1) * foldBase;
-            brokenTerms[1][i] = -((1.0f - t * 0.4f * controls[1][i]) * 0.85f);
-            brokenTerms[2][i] = (1.0f - t * 0.5f * lfo1) * 0.55f;
-            brokenTerms[3][i] = 1.0f - k;
-            brokenTerms[4][i] = 1.0f - k * 0.35f;
+            brokenTerms[0][i] = brokenFoldAmplitude (t, lfo1);
+            brokenTerms[1][i] = brokenLowClipLevel (t, controls[1][i]);
+            brokenTerms[2][i] = brokenHighClipLevel (t, lfo1);
+            brokenTerms[3][i] = brokenKeep (t, controls[2][i]);
+            brokenTerms[4][i] = brokenLowGain (t, controls[2][i]);
         }
     }
 
@@ -537,8 +530,8 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             const auto g = shaperGains[1][j >> shift];
             auto u0 = s0[j] * g;
             auto u1 = s1[j] * g;
-            u0 = u0 >= 0.0f ? u0 / (u0 + 1.0f) : u0 / (1.0f - 0.7f * u0);
-            u1 = u1 >= 0.0f ? u1 / (u1 + 1.0f) : u1 / (1.0f - 0.7f * u1);
+            u0 = gritClip (u0);
+            u1 = gritClip (u1);
             low0 += (u0 - low0) * gritSplit;
             low1 += (u1 - low1) * gritSplit;
             shaperHigh[0][j] = (u0 - low0) * 3.0f;
@@ -556,12 +549,8 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             for (int j = 0; j < upCount; ++j)
             {
                 const auto h = shaperHigh[c][j];
-                const auto limited = std::abs (h) < passLimit
-                                       ? h
-                                       : h / std::pow (std::pow (std::abs (h), shape.gritExponent) + 1.0f,
-                                                       shape.gritInverseExponent);
-                const auto y = limited + shaperLow[c][j] * 0.45f;
-                shaped[c][j] += y * modeWeights[1][j >> shift];
+                const auto limited = std::abs (h) < passLimit ? h : gritLimit (h, shape);
+                shaped[c][j] += gritOutput (limited, shaperLow[c][j]) * modeWeights[1][j >> shift];
             }
     }
 
@@ -584,8 +573,8 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             low1 += (u1 - low1) * brokenSplit;
             shaperLow[0][j] = low0;
             shaperLow[1][j] = low1;
-            shaperHigh[0][j] = (u0 - low0) * highGain / A;
-            shaperHigh[1][j] = (u1 - low1) * highGain / A;
+            shaperHigh[0][j] = brokenFoldInput (u0, low0, highGain, A);
+            shaperHigh[1][j] = brokenFoldInput (u1, low1, highGain, A);
         }
         channels[0].brokenLow = low0;
         channels[1].brokenLow = low1;
@@ -594,12 +583,9 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             for (int j = 0; j < upCount; ++j)
             {
                 const auto idx = j >> shift;
-                const auto fold = (std::sin (roundedTanh (shaperHigh[c][j]) * brokenTerms[0][idx] + shape.brokenPhase)
-                                   - shape.brokenPhaseSine)
-                                * 1.3f;
-                const auto lowClip = brokenTerms[1][idx];
-                brokenClipped[c][j] = lowClip > fold ? lowClip : std::min (brokenTerms[2][idx], fold);
-                shaperLow[c][j] = roundedTanh (shaperLow[c][j]) * 0.8f;
+                brokenClipped[c][j] = brokenFoldAndClip (shaperHigh[c][j], brokenTerms[0][idx], brokenTerms[1][idx],
+                                                         brokenTerms[2][idx], shape);
+                shaperLow[c][j] = brokenLowSaturation (shaperLow[c][j]);
             }
 
         const auto envelopeDepth = t * 0.35f + 0.25f;
@@ -618,8 +604,8 @@ void SaturationEngine::shapeSteady (float* const* s, const bool* active, const S
             const auto a1 = std::abs (clipped1);
             envelope0 += (a0 - envelope0) * brokenEnvelopeCoefficient;
             envelope1 += (a1 - envelope1) * brokenEnvelopeCoefficient;
-            const auto y0 = (envelopeDepth * (a0 - envelope0) + clipped0) * keep + lowGain * shaperLow[0][j];
-            const auto y1 = (envelopeDepth * (a1 - envelope1) + clipped1) * keep + lowGain * shaperLow[1][j];
+            const auto y0 = brokenOutput (clipped0, a0, envelope0, envelopeDepth, keep, lowGain, shaperLow[0][j]);
+            const auto y1 = brokenOutput (clipped1, a1, envelope1, envelopeDepth, keep, lowGain, shaperLow[1][j]);
             sum0[j] += y0 * gate * w;
             sum1[j] += y1 * gate * w;
         }

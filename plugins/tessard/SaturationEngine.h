@@ -50,6 +50,8 @@ public:
         input is treated as a stereo pair of equal channels. Longer runs are split into
         chunks of maxChunk. */
     void processChunk (float* const* channelData, int channelCount, int numSamples) noexcept;
+    /** processChunk over the buffer's first two channels (one when it has only one). */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
     void updateCoefficients() noexcept;
 
     bool isPrepared() const noexcept { return prepared; }

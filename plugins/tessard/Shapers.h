@@ -83,13 +83,64 @@ inline float warmShaper (float u, const ShaperTexture& s) noexcept
     return (roundedTanh (u + s.warmBias) - s.warmOffset) * s.warmNorm;
 }
 
+// The shapers' arithmetic in stages: the per-sample shapers below compose them, and the
+// engine's steady passes run each stage over a whole chunk.
+
+/** Grit's asymmetric clip of the driven input. */
+inline float gritClip (float u) noexcept { return u >= 0.0f ? u / (u + 1.0f) : u / (1.0f - 0.7f * u); }
+
+/** Grit's hard-kneed limiter, applied to the band above the split. */
+inline float gritLimit (float h, const ShaperTexture& s) noexcept
+{
+    return h / std::pow (std::pow (std::abs (h), s.gritExponent) + 1.0f, s.gritInverseExponent);
+}
+
+/** The limited highs with the lows mixed back in. */
+inline float gritOutput (float limited, float low) noexcept { return limited + low * 0.45f; }
+
 /** Grit: asymmetric clip, then a hard-kneed limiter on everything above the split. */
 inline float gritShaper (float u, float& low, float split, const ShaperTexture& s) noexcept
 {
-    u = u >= 0.0f ? u / (u + 1.0f) : u / (1.0f - 0.7f * u);
+    u = gritClip (u);
     low += (u - low) * split;
-    const auto h = (u - low) * 3.0f;
-    return h / std::pow (std::pow (std::abs (h), s.gritExponent) + 1.0f, s.gritInverseExponent) + low * 0.45f;
+    return gritOutput (gritLimit ((u - low) * 3.0f, s), low);
+}
+
+/** Broken's fold amplitude A, moved by the first LFO. */
+inline float brokenFoldAmplitude (float t, float lfo1) noexcept
+{
+    return (1.0f - t * 0.25f * lfo1) * ((t + t + 1.0f) * 1.5708f);
+}
+
+/** The clip levels below and above the fold, moved by the second and first LFOs. */
+inline float brokenLowClipLevel (float t, float lfo2) noexcept { return -((1.0f - t * 0.4f * lfo2) * 0.85f); }
+inline float brokenHighClipLevel (float t, float lfo1) noexcept { return (1.0f - t * 0.5f * lfo1) * 0.55f; }
+
+/** How much of the folded highs (keep) and of the saturated lows (low gain) the third LFO leaves. */
+inline float brokenKeep (float t, float lfo3) noexcept { return 1.0f - t * 0.85f * lfo3; }
+inline float brokenLowGain (float t, float lfo3) noexcept { return 1.0f - t * 0.85f * lfo3 * 0.35f; }
+
+/** The highs above the split, scaled into the fold's input. */
+inline float brokenFoldInput (float u, float low, float highGain, float amplitude) noexcept
+{
+    return (u - low) * highGain / amplitude;
+}
+
+/** The folded highs clipped between the two levels. */
+inline float brokenFoldAndClip (float v, float amplitude, float lowClip, float highClip, const ShaperTexture& s) noexcept
+{
+    const auto fold = (std::sin (roundedTanh (v) * amplitude + s.brokenPhase) - s.brokenPhaseSine) * 1.3f;
+    return lowClip > fold ? lowClip : std::min (highClip, fold);
+}
+
+/** The saturated lows. */
+inline float brokenLowSaturation (float low) noexcept { return roundedTanh (low) * 0.8f; }
+
+/** The clipped highs with their envelope's excess, mixed with the saturated lows. */
+inline float brokenOutput (float clipped, float magnitude, float envelope, float envelopeDepth, float keep,
+                           float lowGain, float saturatedLow) noexcept
+{
+    return (envelopeDepth * (magnitude - envelope) + clipped) * keep + lowGain * saturatedLow;
 }
 
 /** Broken: the highs wave-folded and clipped at wandering levels, the lows saturated, before
@@ -99,16 +150,12 @@ inline float brokenShaper (float u, float& low, float& envelope, float split, fl
 {
     const auto t = s.texture;
     low += (u - low) * split;
-    const auto sat = roundedTanh (low) * 0.8f;
-    const auto A = (1.0f - t * 0.25f * lfo1) * ((t + t + 1.0f) * 1.5708f);
-    const auto v = (u - low) * (t * 1.5f + 1.0f) / A;
-    const auto fold = (std::sin (roundedTanh (v) * A + s.brokenPhase) - s.brokenPhaseSine) * 1.3f;
-    const auto lowClip = -((1.0f - t * 0.4f * lfo2) * 0.85f);
-    const auto highClip = (1.0f - t * 0.5f * lfo1) * 0.55f;
-    const auto clipped = lowClip > fold ? lowClip : std::min (highClip, fold);
+    const auto sat = brokenLowSaturation (low);
+    const auto A = brokenFoldAmplitude (t, lfo1);
+    const auto clipped = brokenFoldAndClip (brokenFoldInput (u, low, t * 1.5f + 1.0f, A), A,
+                                            brokenLowClipLevel (t, lfo2), brokenHighClipLevel (t, lfo1), s);
     const auto a = std::abs (clipped);
     envelope += (a - envelope) * envelopeCoefficient;
-    const auto k = t * 0.85f * lfo3;
-    return ((t * 0.35f + 0.25f) * (a - envelope) + clipped) * (1.0f - k) + (1.0f - k * 0.35f) * sat;
+    return brokenOutput (clipped, a, envelope, t * 0.35f + 0.25f, brokenKeep (t, lfo3), brokenLowGain (t, lfo3), sat);
 }
 } // namespace tessard

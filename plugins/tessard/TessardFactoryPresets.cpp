@@ -1,5 +1,7 @@
 #include "TessardFactoryPresets.h"
 
+#include "TessardParameterTable.h"
+
 namespace tessard
 {
 orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const juce::String& category, int mode,
@@ -12,9 +14,11 @@ orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const j
     preset.category = category;
     preset.description = description;
     preset.intendedUse = intendedUse;
-    preset.values = { { "mode", (float) mode }, { "drive", drive }, { "texture", texture }, { "tone", tone },
-                      { "body", body }, { "dynamics", dynamics }, { "mix", mix }, { "output", outputDb },
-                      { "autogain", 1.0f } };
+    preset.values = { { params::mode.id, (float) mode }, { params::drive.id, drive },
+                      { params::texture.id, texture },   { params::tone.id, tone },
+                      { params::body.id, body },         { params::dynamics.id, dynamics },
+                      { params::mix.id, mix },           { params::output.id, outputDb },
+                      { params::autogain.id, 1.0f } };
     return preset;
 }
 
@@ -150,9 +154,9 @@ orl::presets::Hooks makeHooks()
     orl::presets::Hooks hooks;
     hooks.isPresetParameter = [] (const juce::String& id, bool forFactoryPreset)
     {
-        if (id == "bypass")
+        if (id == params::bypass.id)
             return false;
-        return ! (forFactoryPreset && id == "oversampling");
+        return ! (forFactoryPreset && id == params::oversampling.id);
     };
     hooks.categoryOrder = { "Subtle Saturation", "Warm", "Grit", "Fuzz", "Bass", "Vocal", "Parallel", "Experimental" };
     return hooks;

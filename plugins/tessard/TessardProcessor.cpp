@@ -8,32 +8,9 @@
 
 namespace tessard
 {
-namespace
-{
-/** Nearest integer with halves to the even neighbour (the default rounding mode). */
-int nearestIndex (float value) noexcept
-{
-    if (! std::isfinite (value))
-        return 0;
-    return (int) std::nearbyint (juce::jlimit (-1.0e6f, 1.0e6f, value));
-}
-} // namespace
-
 TessardProcessor::TessardProcessor()
     : orl::ProcessorBase (createParameterLayout())
 {
-    mode = apvts.getRawParameterValue ("mode");
-    drive = apvts.getRawParameterValue ("drive");
-    texture = apvts.getRawParameterValue ("texture");
-    tone = apvts.getRawParameterValue ("tone");
-    body = apvts.getRawParameterValue ("body");
-    dynamics = apvts.getRawParameterValue ("dynamics");
-    mix = apvts.getRawParameterValue ("mix");
-    output = apvts.getRawParameterValue ("output");
-    oversampling = apvts.getRawParameterValue ("oversampling");
-    autoGain = apvts.getRawParameterValue ("autogain");
-    bypass = apvts.getRawParameterValue ("bypass");
-
     initialisePresets ("Tessard", factoryPresets(), makeHooks(), juce::File {});
 
     startTimer (100);
@@ -47,18 +24,17 @@ TessardProcessor::~TessardProcessor()
 ParameterSnapshot TessardProcessor::snapshotParameters() const noexcept
 {
     ParameterSnapshot s;
-    s.mode = juce::jlimit (0, 2, nearestIndex (mode->load()));
-    s.drive = drive->load() * 0.01f;
-    s.texture = texture->load() * 0.01f;
-    s.tone = tone->load() * 0.01f;
-    s.body = body->load() * 0.01f;
-    s.dynamics = dynamics->load() * 0.01f;
-    s.mix = mix->load() * 0.01f;
-    const auto dB = output->load();
-    s.outputGain = dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f; // NaN gives 0 too
-    s.autoGain = autoGain->load() >= 0.5f;
-    s.oversampling = juce::jlimit (0, 2, nearestIndex (oversampling->load()));
-    s.bypass = bypass->load() >= 0.5f;
+    s.mode = mode.index();
+    s.drive = drive.fraction();
+    s.texture = texture.fraction();
+    s.tone = tone.fraction();
+    s.body = body.fraction();
+    s.dynamics = dynamics.fraction();
+    s.mix = mix.fraction();
+    s.outputGain = output.gain();
+    s.autoGain = autoGain.isOn();
+    s.oversampling = oversampling.index();
+    s.bypass = bypass.isOn();
     return s;
 }
 
@@ -72,8 +48,8 @@ void TessardProcessor::prepareToPlay (double sampleRate, int)
 
 void TessardProcessor::updateLatency()
 {
-    // Not clamped: an index outside 0..2 reports no latency.
-    setLatencySamples (engine.latencyFor (nearestIndex (oversampling->load())));
+    // Not clamped: an index outside the choices reports no latency.
+    setLatencySamples (engine.latencyFor (oversampling.nearestWhole()));
 }
 
 void TessardProcessor::timerCallback()
@@ -82,30 +58,11 @@ void TessardProcessor::timerCallback()
         updateLatency();
 }
 
-void TessardProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void TessardProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    const auto n = buffer.getNumSamples();
-    const auto bufferChannels = buffer.getNumChannels();
-    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
-
-    if (! engine.isPrepared())
-        return;
-
-    const auto channels = juce::jmin (bufferChannels, 2);
-    if (channels == 0 || n <= 0)
-        return;
-
-    float* io[2] = { buffer.getWritePointer (0), channels == 2 ? buffer.getWritePointer (1) : nullptr };
-    for (int start = 0; start < n; start += SaturationEngine::maxChunk)
-    {
-        engine.processChunk (io, channels, juce::jmin (SaturationEngine::maxChunk, n - start));
-        io[0] += SaturationEngine::maxChunk;
-        if (io[1] != nullptr)
-            io[1] += SaturationEngine::maxChunk;
-    }
+    engine.process (buffer);
 }
 
 void TessardProcessor::reset()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SaturationEngine.h"
+#include "TessardParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 #include <atomic>
@@ -17,8 +19,6 @@ public:
     ~TessardProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override { return 0.05; }
     void reset() override;
     juce::AudioProcessorEditor* createEditor() override;
@@ -32,19 +32,21 @@ public:
     const SaturationEngine& getEngine() const noexcept { return engine; }
 
 private:
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
     void timerCallback() override;
 
-    std::atomic<float>* mode = nullptr;
-    std::atomic<float>* drive = nullptr;
-    std::atomic<float>* texture = nullptr;
-    std::atomic<float>* tone = nullptr;
-    std::atomic<float>* body = nullptr;
-    std::atomic<float>* dynamics = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* oversampling = nullptr;
-    std::atomic<float>* autoGain = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    const orl::ParameterValue mode { apvts, params::mode };
+    const orl::ParameterValue drive { apvts, params::drive };
+    const orl::ParameterValue texture { apvts, params::texture };
+    const orl::ParameterValue tone { apvts, params::tone };
+    const orl::ParameterValue body { apvts, params::body };
+    const orl::ParameterValue dynamics { apvts, params::dynamics };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue oversampling { apvts, params::oversampling };
+    const orl::ParameterValue autoGain { apvts, params::autogain };
+    const orl::ParameterValue bypass { apvts, params::bypass };
     SaturationEngine engine;
     // Set on the host's thread in prepareToPlay, read by the timer on the message thread.
     std::atomic<bool> prepared { false };

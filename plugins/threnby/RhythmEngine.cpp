@@ -1,6 +1,8 @@
 #include "RhythmEngine.h"
 
-#include "core/TempoDivisions.h"
+#include "core/dsp/TempoRule.h"
+#include "core/dsp/Denormals.h"
+#include "core/dsp/OnePole.h"
 #include "core/dsp/StereoLaws.h"
 
 #include <algorithm>
@@ -56,8 +58,8 @@ void RhythmEngine::prepare (double newSampleRate)
     }
 
     sampleRate = newSampleRate;
-    gainSmoothing = (float) (1.0 - std::exp (-1.0 / (0.0005 * sampleRate)));
-    sideLowCoefficient = (float) (1.0 - std::exp (-942.4777960769379 / sampleRate));
+    gainSmoothing = orl::dsp::oneMinusExp (-1.0 / (0.0005 * sampleRate));
+    sideLowCoefficient = orl::dsp::onePoleCoefficient (150.0, sampleRate);
     modeFadeStep = (float) (1.0 / (0.03 * sampleRate));
 
     const auto slow = (int) std::floor (0.05 * sampleRate);
@@ -268,7 +270,6 @@ void RhythmEngine::processChunk (float* left, float* right, int numChannels, int
 
     // Flushes denormals, and a state that a bad sample left behind while the width stage was
     // skipped (at exactly 100 % no output depends on it).
-    if (! std::isfinite (sideLowState) || std::abs (sideLowState) < 1e-25f)
-        sideLowState = 0.0f;
+    sideLowState = std::isfinite (sideLowState) ? orl::dsp::flushDenormal (sideLowState) : 0.0f;
 }
 } // namespace threnby

@@ -1,5 +1,7 @@
 #include "RhythmShapes.h"
 
+#include "core/dsp/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,6 @@ namespace
 {
 constexpr float quarterPi = 0.7853982f;
 constexpr float pi = 3.1415927f;
-constexpr float twoPi = 6.2831855f;
 
 enum Mode
 {
@@ -53,7 +54,7 @@ float swingWarp (float t, float swing) noexcept
 
 float blendShape (float t, float shape) noexcept
 {
-    const auto c1 = 0.5f - 0.5f * std::cos (twoPi * t);
+    const auto c1 = 0.5f - 0.5f * std::cos (orl::dsp::twoPiFloat * t);
     const auto c2 = 0.5f - 0.5f * std::cos (pi * c1);
     const auto tri = 1.0f - std::abs (2.0f * t - 1.0f);
     if (shape < 0.5f)

@@ -1,28 +1,30 @@
 #include "ThrenbyParameters.h"
 
+#include "ThrenbyParameterTable.h"
 #include "core/ParameterFactories.h"
-#include "core/TempoDivisions.h"
+#include "core/ParameterTable.h"
 
 namespace threnby
 {
-const juce::StringArray modeChoices { "Breath", "Tide", "Heart", "Stutter" };
+const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
 
 namespace
 {
-std::unique_ptr<juce::AudioParameterFloat> rate()
+std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterSpec& spec)
 {
     // 1.5 Hz at mid-travel: skew = ln 0.5 / ln ((1.5 - 0.05) / (20 - 0.05)).
-    juce::NormalisableRange<float> range (0.05f, 20.0f, 0.001f);
-    range.setSkewForCentre (1.5f);
+    juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.001f);
+    range.setSkewForCentre (spec.centre);
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "rate", 1 }, "Rate", range, 1.0f,
+        juce::ParameterID { spec.id, 1 }, spec.name, range, spec.defaultValue,
         orl::params::formatted::withText (rateToText, orl::params::formatted::parseNumber));
 }
 
-std::unique_ptr<juce::AudioParameterFloat> phase()
+std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterSpec& spec)
 {
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "phase", 1 }, "Phase", juce::NormalisableRange<float> (0.0f, 180.0f, 1.0f), 0.0f,
+        juce::ParameterID { spec.id, 1 }, spec.name, juce::NormalisableRange<float> (spec.minimum, spec.maximum, 1.0f),
+        spec.defaultValue,
         orl::params::formatted::withText (phaseToText, orl::params::formatted::parseNumber));
 }
 } // namespace
@@ -41,21 +43,8 @@ juce::String phaseToText (float degrees)
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    using namespace orl::params::formatted;
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (choice ("mode", "Mode", modeChoices, 0),
-                rate(),
-                std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "sync", 1 }, "Sync", false),
-                choice ("division", "Division", orl::tempoDivisionChoices, 2),
-                percent ("depth", "Depth", 100.0f, 50.0f),
-                percent ("shape", "Shape", 100.0f, 50.0f),
-                percent ("swing", "Swing", 75.0f, 0.0f),
-                phase(),
-                percent ("width", "Width", 200.0f, 100.0f),
-                percent ("mix", "Mix", 100.0f, 100.0f),
-                decibels ("output", "Output", -18.0f, 12.0f, 0.0f),
-                bypass());
-    return layout;
+    return orl::params::createLayout (params::table, [] (const orl::ParameterSpec& spec) {
+        return &spec == &params::rate ? rate (spec) : phase (spec);
+    });
 }
 } // namespace threnby

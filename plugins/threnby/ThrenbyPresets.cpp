@@ -1,5 +1,7 @@
 #include "ThrenbyPresets.h"
 
+#include "ThrenbyParameterTable.h"
+
 namespace threnby
 {
 orl::presets::FactoryPreset makeFactoryPreset (const char* name, const char* category, int mode, float rateHz,
@@ -14,17 +16,17 @@ orl::presets::FactoryPreset makeFactoryPreset (const char* name, const char* cat
     preset.description = description;
     preset.intendedUse = intendedUse;
     preset.values = {
-        { "mode", (float) mode },
-        { "rate", rateHz },
-        { "sync", synced ? 1.0f : 0.0f },
-        { "division", (float) (synced ? division : 2) },
-        { "depth", depth },
-        { "shape", shape },
-        { "swing", swing },
-        { "phase", phaseDeg },
-        { "width", width },
-        { "mix", mix },
-        { "output", outputDb },
+        { params::mode.id, (float) mode },
+        { params::rate.id, rateHz },
+        { params::sync.id, synced ? 1.0f : 0.0f },
+        { params::division.id, synced ? (float) division : params::division.defaultValue },
+        { params::depth.id, depth },
+        { params::shape.id, shape },
+        { params::swing.id, swing },
+        { params::phase.id, phaseDeg },
+        { params::width.id, width },
+        { params::mix.id, mix },
+        { params::output.id, outputDb },
     };
     return preset;
 }

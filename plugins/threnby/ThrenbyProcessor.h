@@ -1,6 +1,8 @@
 #pragma once
 
 #include "RhythmEngine.h"
+#include "ThrenbyParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 #include <atomic>
@@ -16,8 +18,6 @@ public:
     ~ThrenbyProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     void reset() override;
     juce::AudioProcessorEditor* createEditor() override;
 
@@ -33,18 +33,20 @@ public:
     double getHostBpm() const noexcept { return hostBpm.load(); }
 
 private:
-    std::atomic<float>* mode = nullptr;
-    std::atomic<float>* rate = nullptr;
-    std::atomic<float>* sync = nullptr;
-    std::atomic<float>* division = nullptr;
-    std::atomic<float>* depth = nullptr;
-    std::atomic<float>* shape = nullptr;
-    std::atomic<float>* swing = nullptr;
-    std::atomic<float>* phase = nullptr;
-    std::atomic<float>* width = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
+    const orl::ParameterValue mode { apvts, params::mode };
+    const orl::ParameterValue rate { apvts, params::rate };
+    const orl::ParameterValue sync { apvts, params::sync };
+    const orl::ParameterValue division { apvts, params::division };
+    const orl::ParameterValue depth { apvts, params::depth };
+    const orl::ParameterValue shape { apvts, params::shape };
+    const orl::ParameterValue swing { apvts, params::swing };
+    const orl::ParameterValue phase { apvts, params::phase };
+    const orl::ParameterValue width { apvts, params::width };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue bypass { apvts, params::bypass };
     RhythmEngine engine;
     std::atomic<double> hostBpm { 0.0 };
 

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "WendalParameterTable.h"
+
 namespace wendal
 {
-/** The values the processor hands the engine once per block. */
+/** The values the processor hands the engine once per block; the defaults are the parameters'
+    own. */
 struct ParameterSnapshot
 {
-    float rateHz = 0.5f;
-    float depth = 0.3f; // 0..1
-    float mix = 0.5f;   // 0..1
-    float gain = 1.0f;  // linear
-    bool bypass = false;
+    float rateHz = params::rate.defaultValue;
+    float depth = orl::defaultFraction (params::depth); // 0..1
+    float mix = orl::defaultFraction (params::mix);     // 0..1
+    float gain = 1.0f;                                   // linear: the 0 dB default
+    bool bypass = orl::defaultOn (params::bypass);
+
+    static_assert (params::output.defaultValue == 0.0f, "the default gain is unity");
 };
 } // namespace wendal

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "WendalParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
 namespace wendal
 {
-std::unique_ptr<juce::AudioParameterFloat> rateParameter (const juce::String& name, float minHz, float maxHz,
-                                                          float centreHz, float defaultHz);
-std::unique_ptr<juce::AudioParameterFloat> percentParameter (const char* id, const juce::String& name,
-                                                             float defaultPercent);
-std::unique_ptr<juce::AudioParameterFloat> outputParameter (const juce::String& name, float minDb, float maxDb,
-                                                            float defaultDb);
+/** The rate row: skewed about its centre, labelled "Hz". */
+std::unique_ptr<juce::AudioParameterFloat> rateParameter (const orl::ParameterSpec& spec);
+/** A percent row in steps of 0.1, labelled "%". */
+std::unique_ptr<juce::AudioParameterFloat> percentParameter (const orl::ParameterSpec& spec);
+/** The output row in dB, in steps of 0.1, labelled "dB". */
+std::unique_ptr<juce::AudioParameterFloat> outputParameter (const orl::ParameterSpec& spec);
 
 /** rate, depth, mix, output, bypass, in host order. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

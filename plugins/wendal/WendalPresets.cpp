@@ -1,5 +1,7 @@
 #include "WendalPresets.h"
 
+#include "WendalParameterTable.h"
+
 namespace wendal
 {
 orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const juce::String& category,
@@ -7,7 +9,10 @@ orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const j
                                                const juce::String& description, const juce::String& intendedUse)
 {
     return { name, category, description, intendedUse,
-             { { "rate", rateHz }, { "depth", depthPercent }, { "mix", mixPercent }, { "output", outputDb } } };
+             { { params::rate.id, rateHz },
+               { params::depth.id, depthPercent },
+               { params::mix.id, mixPercent },
+               { params::output.id, outputDb } } };
 }
 
 const std::vector<orl::presets::FactoryPreset>& factoryPresets()

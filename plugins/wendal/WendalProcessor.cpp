@@ -9,12 +9,6 @@ namespace wendal
 WendalProcessor::WendalProcessor()
     : orl::ProcessorBase (createParameterLayout())
 {
-    rate = apvts.getRawParameterValue ("rate");
-    depth = apvts.getRawParameterValue ("depth");
-    mix = apvts.getRawParameterValue ("mix");
-    output = apvts.getRawParameterValue ("output");
-    bypass = apvts.getRawParameterValue ("bypass");
-
     initialisePresets ("Wendal", factoryPresets(), presetHooks(), juce::File());
 }
 
@@ -23,11 +17,11 @@ WendalProcessor::~WendalProcessor() = default;
 ParameterSnapshot WendalProcessor::snapshotParameters() const noexcept
 {
     ParameterSnapshot s;
-    s.rateHz = rate->load();
-    s.depth = depth->load() * 0.01f;
-    s.mix = mix->load() * 0.01f;
-    s.gain = juce::Decibels::decibelsToGain (output->load());
-    s.bypass = bypass->load() >= 0.5f;
+    s.rateHz = rate.load();
+    s.depth = depth.fraction();
+    s.mix = mix.fraction();
+    s.gain = output.gain();
+    s.bypass = bypass.isOn();
     return s;
 }
 
@@ -37,10 +31,8 @@ void WendalProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate, getTotalNumOutputChannels());
 }
 
-void WendalProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void WendalProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    fixUpChannels (buffer);
 
     engine.setParameters (snapshotParameters());
     engine.process (buffer);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChorusEngine.h"
+#include "WendalParameterTable.h"
+#include "core/ParameterValue.h"
 #include "core/ProcessorBase.h"
 
 namespace wendal
@@ -13,8 +15,6 @@ public:
     ~WendalProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using orl::ProcessorBase::processBlock;
     double getTailLengthSeconds() const override { return 0.012; }
     void reset() override;
     juce::AudioProcessorEditor* createEditor() override;
@@ -22,11 +22,13 @@ public:
     ParameterSnapshot snapshotParameters() const noexcept;
 
 private:
-    std::atomic<float>* rate = nullptr;
-    std::atomic<float>* depth = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* bypass = nullptr;
+    void processAudio (juce::AudioBuffer<float>& buffer) override;
+
+    const orl::ParameterValue rate { apvts, params::rate };
+    const orl::ParameterValue depth { apvts, params::depth };
+    const orl::ParameterValue mix { apvts, params::mix };
+    const orl::ParameterValue output { apvts, params::output };
+    const orl::ParameterValue bypass { apvts, params::bypass };
     ChorusEngine engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendalProcessor)

@@ -1,11 +1,11 @@
 // libFuzzer target: feeds arbitrary bytes to the preset file reader as a file, and installs
-// the embedded resources of whatever it accepts into a scratch folder. It also checks that
-// text the strict scanner accepts always parses.
+// the embedded resources of whatever it accepts into a scratch folder. Whatever it accepts
+// must also come back the same when written and read again.
 
 #include "presetfile/PresetTestProcessor.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetResources.h"
-#include "presets/StrictXmlScanner.h"
+#include "presets/SafeFileWrite.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,15 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
     const auto file = world.folder.getChildFile ("input.cvpreset");
     file.replaceWithData (bytes, size);
 
-    // The text exactly as the reader gets it; whatever the strict scanner accepts must parse.
-    juce::String text;
-    orl::presets::readTextFileLimited (file, orl::presets::maxPresetFileBytes, text);
-    const auto scanned = orl::presets::StrictXmlScanner::scan (text, orl::presets::maxXmlElementDepth);
-    juce::String parseError;
-    const auto xml = orl::presets::parseXmlText (text, parseError);
-    if (scanned.error.isEmpty() && scanned.hasElement && xml == nullptr)
-        std::abort();
-
     orl::presets::PresetData data;
     juce::String error;
     if (orl::presets::loadPresetFile (file, world.expectation, data, error))
@@ -76,7 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
                 std::abort();
         }
 
-        (void) orl::presets::presetToString (data);
+        // What a save of the imported preset writes reads back as the same preset (extra
+        // state without children is not written).
+        const auto saved = world.folder.getChildFile ("saved.cvpreset");
+        if (! orl::presets::writeTextFileSafely (saved, orl::presets::presetToString (data), error))
+            std::abort();
+
+        orl::presets::PresetData again;
+        if (! orl::presets::loadPresetFile (saved, world.expectation, again, error)
+            || again.info.name != data.info.name || again.info.category != data.info.category
+            || again.info.description != data.info.description || again.info.intendedUse != data.info.intendedUse
+            || again.info.author != data.info.author || again.values != data.values
+            || ! (data.extras.getNumChildren() > 0 ? again.extras.isEquivalentTo (data.extras)
+                                                   : again.extras.getNumChildren() == 0))
+            std::abort();
     }
     else if (error.isEmpty())
     {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 using namespace lumarch;
@@ -580,4 +581,93 @@ TEST (DelayEngine, tempoChangingEveryBlockStaysInRange)
         ASSERT_GE (ms, 1.0f) << b;
         ASSERT_LE (ms, 4000.0f) << b;
     }
+}
+
+namespace
+{
+/** |H| at hz of the one-pole low-pass y += (x - y) c. */
+double lowPassGain (double c, double hz, double rate)
+{
+    const auto w = 2.0 * pi * hz / rate;
+    return c / std::abs (std::complex<double> (1.0, 0.0) - (1.0 - c) * std::polar (1.0, -w));
+}
+
+/** |H| at hz of the high-pass made by subtracting that low-pass from its input. */
+double highPassGain (double c, double hz, double rate)
+{
+    const auto w = 2.0 * pi * hz / rate;
+    const auto z = std::polar (1.0, -w);
+    return std::abs ((1.0 - z) / (1.0 - (1.0 - c) * z));
+}
+
+double rms (const juce::AudioBuffer<float>& b, int channel, int from, int count)
+{
+    double sum = 0.0;
+    for (int n = from; n < from + count; ++n)
+        sum += (double) b.getSample (channel, n) * b.getSample (channel, n);
+    return std::sqrt (sum / count);
+}
+} // namespace
+
+TEST (DelayEngine, fullAgeingCutsTheRepeatsBelowTheHighPassCorner)
+{
+    // Full ageing in Fade: every pass through the feedback path meets the 8 Hz low cut, the
+    // 1200 Hz low-pass and the high-pass at 140 Hz, so a 140 Hz tone comes back from the second
+    // echo on at that chain's gain times the feedback. Quiet enough for the saturation to be linear.
+    const double rate = 48000.0;
+    const int delay = 24000; // 500 ms
+    const double hz = 140.0;
+    auto s = plainSettings();
+    s.mode = 1;
+    s.age = 1.0f;
+    s.timeMs = 500.0f;
+    s.feedback = 0.5f;
+    DelayEngine engine;
+    prepareWith (engine, s, rate);
+    juce::AudioBuffer<float> silence (2, (int) (0.6 * rate));
+    silence.clear();
+    processInBlocks (engine, silence, 480, s);
+
+    const int burst = 12000;
+    juce::AudioBuffer<float> buffer (2, 3 * delay);
+    buffer.clear();
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < burst; ++n)
+            buffer.setSample (c, n, 0.01f * (float) std::sin (2.0 * pi * hz * n / rate));
+    processInBlocks (engine, buffer, 480, s);
+
+    const auto chain = highPassGain (poleCoefficient (8.0, rate), hz, rate)
+                     * lowPassGain (poleCoefficient (1200.0, rate), hz, rate)
+                     * highPassGain (poleCoefficient (140.0, rate), hz, rate);
+    // Windows well inside each echo of the burst, past the filters' settling.
+    const auto first = rms (buffer, 0, delay + 4000, 6000);
+    const auto second = rms (buffer, 0, 2 * delay + 4000, 6000);
+    EXPECT_NEAR (second / first, 0.5 * chain, 0.02 * 0.5 * chain);
+}
+
+TEST (DelayEngine, pingPongRepeatsOfACentredInputMatchThePlainOnes)
+{
+    // The ping-pong input is the mono sum (L + R) / 2, so a centred input repeats on the left
+    // at the level its plain repeat has.
+    const double rate = 48000.0;
+    const int delay = 12000;
+    double energy[2] {};
+    for (int pingPong = 0; pingPong < 2; ++pingPong)
+    {
+        auto s = plainSettings();
+        s.timeMs = 250.0f;
+        s.pingPong = pingPong == 1;
+        DelayEngine engine;
+        prepareWith (engine, s, rate);
+        juce::AudioBuffer<float> silence (2, (int) (0.6 * rate));
+        silence.clear();
+        processInBlocks (engine, silence, 480, s);
+
+        auto buffer = impulses (2, delay + 400, { 0 }, 0.5f);
+        processInBlocks (engine, buffer, 480, s);
+        for (int n = delay - 10; n < delay + 400; ++n)
+            energy[pingPong] += (double) buffer.getSample (0, n) * buffer.getSample (0, n);
+    }
+    ASSERT_GT (energy[0], 0.0);
+    EXPECT_NEAR (energy[1] / energy[0], 1.0, 1e-3);
 }

@@ -1,4 +1,5 @@
 #include "LumarchParameters.h"
+#include "LumarchParameterTable.h"
 #include "LumarchProcessor.h"
 
 #include "support/TempHome.h"
@@ -75,9 +76,9 @@ TEST (LumarchParameters, layoutInHostOrder)
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue);
         EXPECT_EQ (p->getText (p->getDefaultValue(), 100), row.defaultText);
     }
-    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter (lumarch::params::bypass.id));
 
-    auto* time = processor.apvts.getParameter ("time");
+    auto* time = processor.apvts.getParameter (lumarch::params::time.id);
     const auto& range = time->getNormalisableRange();
     EXPECT_FLOAT_EQ (range.interval, 0.1f);
     EXPECT_NEAR (range.skew, std::log (0.5) / std::log (299.0 / 1999.0), 1e-6);
@@ -89,12 +90,12 @@ TEST (LumarchParameters, layoutInHostOrder)
     EXPECT_EQ (time->getText (time->convertTo0to1 (1500.0f), 100), "1.50 s");
     EXPECT_EQ (time->getText (time->convertTo0to1 (5.0f), 100), "5.0 ms");
 
-    auto* mode = processor.apvts.getParameter ("mode");
+    auto* mode = processor.apvts.getParameter (lumarch::params::mode.id);
     EXPECT_EQ (mode->getText (0.0f, 100), "Clear");
     EXPECT_EQ (mode->getText (1.0f, 100), "Drift");
-    auto* division = processor.apvts.getParameter ("division");
+    auto* division = processor.apvts.getParameter (lumarch::params::division.id);
     EXPECT_FLOAT_EQ (division->convertFrom0to1 (division->getValueForText ("1/8 T")), 10.0f);
-    auto* output = processor.apvts.getParameter ("output");
+    auto* output = processor.apvts.getParameter (lumarch::params::output.id);
     EXPECT_EQ (output->getText (0.0f, 100), "-18.0 dB");
     EXPECT_EQ (output->getText (1.0f, 100), "+12.0 dB");
 }

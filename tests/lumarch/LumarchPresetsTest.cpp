@@ -1,4 +1,5 @@
 #include "LumarchPresets.h"
+#include "LumarchParameterTable.h"
 #include "LumarchProcessor.h"
 
 #include "presets/PresetManager.h"
@@ -45,9 +46,9 @@ TEST (LumarchPresets, makeFactoryPresetStoresTwelveValues)
     EXPECT_EQ (free.values, expected);
 
     const auto synced = makeFactoryPreset ("A", "B", 0, 450.0f, 11, 1, 2, 3, 4, 5, 6, 7, false, "", "");
-    EXPECT_EQ (valueOf (synced, "sync"), 1.0f);
-    EXPECT_EQ (valueOf (synced, "division"), 11.0f);
-    EXPECT_EQ (valueOf (synced, "pingpong"), 0.0f);
+    EXPECT_EQ (valueOf (synced, lumarch::params::sync.id), 1.0f);
+    EXPECT_EQ (valueOf (synced, lumarch::params::division.id), 11.0f);
+    EXPECT_EQ (valueOf (synced, lumarch::params::pingpong.id), 0.0f);
 }
 
 TEST (LumarchPresets, tableShape)
@@ -74,11 +75,11 @@ TEST (LumarchPresets, tableShape)
             EXPECT_LE (row.values[v].second, range.end);
         }
         const bool free = freeRows.count ((int) i) > 0;
-        EXPECT_EQ (valueOf (row, "sync"), free ? 0.0f : 1.0f);
+        EXPECT_EQ (valueOf (row, lumarch::params::sync.id), free ? 0.0f : 1.0f);
         if (free)
-            EXPECT_EQ (valueOf (row, "division"), 2.0f);
+            EXPECT_EQ (valueOf (row, lumarch::params::division.id), 2.0f);
         else
-            EXPECT_EQ (valueOf (row, "time"), 450.0f);
+            EXPECT_EQ (valueOf (row, lumarch::params::time.id), 450.0f);
         if (i > 0)
         {
             EXPECT_TRUE (order.contains (row.category));
@@ -112,7 +113,7 @@ TEST (LumarchPresets, hostProgramsLoadTheRows)
     EXPECT_EQ (processor.getProgramName (39), "Broken Loop");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
-    auto* bypass = processor.apvts.getParameter ("bypass");
+    auto* bypass = processor.apvts.getParameter (lumarch::params::bypass.id);
     bypass->setValueNotifyingHost (1.0f);
 
     processor.setCurrentProgram (38);

@@ -1,4 +1,6 @@
 #include "LumarchProcessor.h"
+#include "LumarchParameterTable.h"
+#include "support/ParameterTableChecks.h"
 
 #include "support/AllocationCounter.h"
 #include "support/TempHome.h"
@@ -228,4 +230,10 @@ TEST_F (LumarchProcessorTest, processBlockAllocatesNothing)
         processor.processBlock (buffer, midi);
     }
     EXPECT_EQ (counter.count(), 0u);
+}
+
+TEST (LumarchProcessor, parametersFollowTheTable)
+{
+    lumarch::LumarchProcessor processor;
+    corvane::test::expectParametersFollowTable (processor, lumarch::params::table);
 }

@@ -1,4 +1,5 @@
 #include "OrvoltPresets.h"
+#include "OrvoltParameterTable.h"
 #include "OrvoltProcessor.h"
 #include "support/TempHome.h"
 
@@ -93,16 +94,16 @@ TEST (OrvoltPresets, ProgramsAreTheFactoryPresets)
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ (processor.getProgramName (i), factoryPresets()[(size_t) i].name);
 
-    auto* bypass = processor.apvts.getParameter ("bypass");
+    auto* bypass = processor.apvts.getParameter (orvolt::params::bypass.id);
     bypass->setValueNotifyingHost (1.0f);
     processor.setCurrentProgram (8);
     EXPECT_EQ (processor.getCurrentProgram(), 8);
-    EXPECT_EQ (processor.apvts.getRawParameterValue ("mode")->load(), 2.0f);
-    EXPECT_EQ (processor.apvts.getRawParameterValue ("size")->load(), 100.0f);
-    EXPECT_NEAR (processor.apvts.getRawParameterValue ("decay")->load(), 20.0f, 1e-4f);
-    EXPECT_NEAR (processor.apvts.getRawParameterValue ("predelay")->load(), 80.0f, 1e-3f);
-    EXPECT_NEAR (processor.apvts.getRawParameterValue ("width")->load(), 180.0f, 1e-3f);
-    EXPECT_NEAR (processor.apvts.getRawParameterValue ("output")->load(), -2.0f, 1e-4f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue (orvolt::params::mode.id)->load(), 2.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue (orvolt::params::size.id)->load(), 100.0f);
+    EXPECT_NEAR (processor.apvts.getRawParameterValue (orvolt::params::decay.id)->load(), 20.0f, 1e-4f);
+    EXPECT_NEAR (processor.apvts.getRawParameterValue (orvolt::params::predelay.id)->load(), 80.0f, 1e-3f);
+    EXPECT_NEAR (processor.apvts.getRawParameterValue (orvolt::params::width.id)->load(), 180.0f, 1e-3f);
+    EXPECT_NEAR (processor.apvts.getRawParameterValue (orvolt::params::output.id)->load(), -2.0f, 1e-4f);
     EXPECT_EQ (bypass->getValue(), 1.0f);
 
     processor.setCurrentProgram (0);

@@ -1,4 +1,6 @@
 #include "OrvoltParameters.h"
+#include "support/ParameterTableChecks.h"
+#include "OrvoltParameterTable.h"
 #include "OrvoltProcessor.h"
 #include "ReverbTestSupport.h"
 #include "support/TempHome.h"
@@ -78,7 +80,7 @@ TEST_F (OrvoltProcessorTest, ParametersInHostOrder)
         EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1e-4f) << row.id;
         EXPECT_EQ (p->getCurrentValueAsText(), row.defaultText) << row.id;
     }
-    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter (orvolt::params::bypass.id));
     EXPECT_EQ (modeChoices, juce::StringArray ({ "Room", "Hall", "Void" }));
     EXPECT_EQ (processor.getName(), "Corvane Orvolt");
 }
@@ -101,8 +103,8 @@ TEST_F (OrvoltProcessorTest, ParameterTexts)
         EXPECT_EQ (p->getText (p->convertTo0to1 (c.value), 100), c.text) << c.id << " " << c.value;
     }
 
-    auto* decay = processor.apvts.getParameter ("decay");
-    auto* predelay = processor.apvts.getParameter ("predelay");
+    auto* decay = processor.apvts.getParameter (orvolt::params::decay.id);
+    auto* predelay = processor.apvts.getParameter (orvolt::params::predelay.id);
     EXPECT_NEAR (decay->convertFrom0to1 (0.5f), 3.0f, 1e-4f);
     EXPECT_NEAR (predelay->convertFrom0to1 (0.5f), 50.0f, 1e-4f);
     EXPECT_NEAR (decay->convertFrom0to1 (decay->getValueForText ("2.5 s")), 2.5f, 1e-4f);
@@ -243,7 +245,7 @@ TEST_F (OrvoltProcessorTest, QuietTailCostsNoMoreThanNoise)
     OrvoltProcessor busy;
     for (auto* p : { &processor, &busy })
     {
-        auto* decay = p->apvts.getParameter ("decay");
+        auto* decay = p->apvts.getParameter (orvolt::params::decay.id);
         decay->setValueNotifyingHost (decay->convertTo0to1 (0.5f));
         p->prepareToPlay (48000.0, 512);
     }
@@ -281,4 +283,10 @@ TEST_F (OrvoltProcessorTest, QuietTailCostsNoMoreThanNoise)
         return v[v.size() / 2];
     };
     EXPECT_LT (median (quietTimes), 1.5 * median (noiseTimes) + 5.0);
+}
+
+TEST (OrvoltProcessor, parametersFollowTheTable)
+{
+    orvolt::OrvoltProcessor processor;
+    corvane::test::expectParametersFollowTable (processor, orvolt::params::table);
 }

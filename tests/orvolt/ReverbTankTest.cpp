@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 using namespace orvolt;
 
@@ -276,4 +277,34 @@ TEST (ReverbTank, PhasorsStayOnTheUnitCircle)
     }
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR (std::hypot (tank.lfoRe[i], tank.lfoIm[i]), 1.0, 1e-5);
+}
+
+TEST (ReverbTank, InputToneFilterSitsAtItsDarknessFrequency)
+{
+    // The input low-pass has its corner at 0.3^darkness x 16 kHz: a tone at that frequency
+    // leaves it at the one-pole's gain there (the low cut far below passes it unchanged).
+    const double rate = 48000.0;
+    const float darkness = 0.5f;
+    const double corner = std::pow (0.3, (double) darkness) * 16000.0;
+    auto tank = preparedTank (1, rate);
+
+    const double c = 1.0 - std::exp (-2.0 * 3.14159265358979323846 * corner / rate);
+    const double w = 2.0 * 3.14159265358979323846 * corner / rate;
+    const double expected = c / std::abs (std::complex<double> (1.0, 0.0) - (1.0 - c) * std::polar (1.0, -w));
+
+    double in = 0.0, out = 0.0;
+    for (int n = 0; n < 24000; ++n)
+    {
+        if (n % 32 == 0)
+            tank.updateCoefficients (5.0f, darkness, 0.75f, 0.55f);
+        const auto x = 0.25f * (float) std::sin (w * n);
+        float l = 0.0f, r = 0.0f;
+        tank.processSample (x, x, 0.55f, l, r);
+        if (n >= 4800)
+        {
+            in += (double) x * x;
+            out += (double) tank.tone[0].state * tank.tone[0].state;
+        }
+    }
+    EXPECT_NEAR (std::sqrt (out / in), expected, 0.01 * expected);
 }

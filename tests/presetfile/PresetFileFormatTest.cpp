@@ -69,7 +69,7 @@ TEST (PresetFileFormat, WritesTheKnownTextByteForByte)
     data.product = "com.corvane.wendal";
     data.productName = "Corvane Wendal";
     data.pluginVersion = "1.0.0";
-    data.format = 7; // always written as 1
+    data.format = presetFormatVersion;
     juce::ValueTree sample ("Sample");
     sample.setProperty ("cvResourceId", "s1", nullptr);
     sample.setProperty ("cvResourcePath", "/x/pad.wav", nullptr);
@@ -207,7 +207,7 @@ TEST (PresetFileFormat, RejectsBadFilesWithTheirMessage)
         { "   \n\t  \n", "The file is empty or not a preset." },
         { std::string ("\x01\x02\xff\xfe\x80\0<CorvanePreset", 20), "The file is empty or not a preset." },
         { std::string ("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "The file is empty or not a preset." },
-        { "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"a\"", "The file is damaged or not a preset (unmatched tags)." },
+        { "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"a\"", "The file is damaged or not a preset (unclosed token)." },
         { juce::String::repeatedString ("<a>", 300).toStdString(), "The file is damaged or not a preset (elements nested too deeply)." },
         { "<OtherPreset format=\"1\"/>", "Not a Corvane preset." },
         { withRoot ("product=\"com.corvane.wendal\""), "The preset has no valid format version." },
@@ -296,33 +296,46 @@ TEST (PresetFileFormat, DocumentTypesAreIgnoredAndNeverOpenAnything)
         return juce::String ("<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"" + name + "\"/>"
                              "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
     };
-
-    const juce::String doctypes[] = {
-        "<!DOCTYPE CorvanePreset SYSTEM \"" + secret.getFullPathName() + "\">",
-        "<!DOCTYPE CorvanePreset SYSTEM \"secret.dtd\">",
-        "<!DOCTYPE CorvanePreset SYSTEM \"/dev/zero\">",
-        "<!DOCTYPE CorvanePreset [ <!ENTITY % p SYSTEM \"/dev/zero\"> %p; <!ENTITY secret \"Stolen\"> ]>",
-        // Would inject elements past the nesting check.
-        "<!DOCTYPE CorvanePreset [ <!ENTITY secret \"" + juce::String::repeatedString ("<b>", 60000) + "\"> ]>",
+    const auto load = [&] (const juce::String& text, juce::String& error)
+    {
+        PresetData data;
+        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + text);
+        return loadPresetFile (file, expectation, data, error) ? data.info.name : juce::String();
     };
 
-    for (const auto& doctype : doctypes)
+    // A DOCTYPE that declares no entity and names no outside file is skipped; a reference
+    // to an entity it does not have is an error.
+    for (const auto& doctype : { juce::String ("<!DOCTYPE CorvanePreset>"),
+                                 juce::String ("<!DOCTYPE CorvanePreset [ <!ELEMENT CorvanePreset ANY> <!ATTLIST Info name CDATA \"Default\"> ]>") })
     {
-        // Without a reference the DOCTYPE is simply skipped; a reference to one of its
-        // entities is an unknown entity.
-        PresetData data;
         juce::String error;
-        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + doctype + "\n" + withName ("Pad"));
-        ASSERT_TRUE (loadPresetFile (file, expectation, data, error)) << error;
-        EXPECT_EQ (data.info.name, "Pad");
-
-        corvane::test::writeRaw (file, "<?xml version=\"1.0\"?>\n" + doctype + "\n" + withName ("&secret;"));
-        EXPECT_FALSE (loadPresetFile (file, expectation, data, error));
-        EXPECT_EQ (error, "The file is damaged or not a preset (unknown entity).");
+        EXPECT_EQ (load (doctype + "\n" + withName ("Pad"), error), "Pad") << error;
+        EXPECT_EQ (load (doctype + "\n" + withName ("&secret;"), error), "");
+        EXPECT_EQ (error, "The file is damaged or not a preset (undefined entity).");
+        // A default that the DTD declares is not part of the document.
+        EXPECT_EQ (load (doctype + "\n" + withName ("").replace ("<Info name=\"\"/>", "<Info/>"), error), "");
+        EXPECT_EQ (error, "The preset has no name.");
     }
+
+    // Outside files and entity declarations are refused before anything is read or expanded.
+    const std::pair<juce::String, juce::String> refused[] = {
+        { "<!DOCTYPE CorvanePreset SYSTEM \"" + secret.getFullPathName() + "\">", "document is not standalone" },
+        { "<!DOCTYPE CorvanePreset SYSTEM \"secret.dtd\">", "document is not standalone" },
+        { "<!DOCTYPE CorvanePreset SYSTEM \"/dev/zero\">", "document is not standalone" },
+        { "<!DOCTYPE CorvanePreset [ <!ENTITY % p SYSTEM \"/dev/zero\"> %p; <!ENTITY secret \"Stolen\"> ]>", "entity declarations are not accepted" },
+        // Would inject elements past the nesting check.
+        { "<!DOCTYPE CorvanePreset [ <!ENTITY secret \"" + juce::String::repeatedString ("<b>", 60000) + "\"> ]>", "entity declarations are not accepted" },
+    };
+    for (const auto& [doctype, reason] : refused)
+        for (const auto& name : { "Pad", "&secret;" })
+        {
+            juce::String error;
+            EXPECT_EQ (load (doctype + "\n" + withName (name), error), "");
+            EXPECT_EQ (error, "The file is damaged or not a preset (" + reason + ").") << doctype.substring (0, 80);
+        }
 }
 
-TEST (PresetFileFormat, MarkupThatStallsOrOverflowsTheParserIsRefused)
+TEST (PresetFileFormat, MalformedMarkupIsRefusedAndWellFormedMarkupRead)
 {
     TempHome home;
     corvane::test::PresetTestProcessor processor;
@@ -332,22 +345,19 @@ TEST (PresetFileFormat, MarkupThatStallsOrOverflowsTheParserIsRefused)
     const auto body = juce::String ("<Info name=\"Pad\"/><Parameters><Param id=\"mix\" value=\"2\"/></Parameters>");
 
     const std::pair<juce::String, juce::String> refused[] = {
-        { root + "<?p?>text" + body + "</CorvanePreset>", "processing instruction followed by text" },
-        { root + body + "<?p?> <!-- c --> &amp;</CorvanePreset>", "processing instruction followed by text" },
-        { "<?\?><t n=\"\"><a\"<?\?>f", "illegal character found in a: '\"'" },
-        { root + body + juce::String::repeatedString ("&", 200000) + "</CorvanePreset>", "unknown entity" },
-        { root + "&<Info name=\"x\"/>;" + body + "</CorvanePreset>", "unknown entity" },
-        { root + "<Info name=\"a&#0;b\"/>" + body + "</CorvanePreset>", "illegal escape sequence" },
-        { root + "<Info name=\"&#x110000;\"/>" + body + "</CorvanePreset>", "illegal escape sequence" },
-        { root + "<Info name=\"&#1a;\"/>" + body + "</CorvanePreset>", "illegal escape sequence" },
-        { root + "<Info name=Pad/>" + body + "</CorvanePreset>", "unquoted value of attribute 'name'" },
-        { root + "<Info name\"Pad\"/>" + body + "</CorvanePreset>", "expected '=' after attribute 'name'" },
-        { root + "<Info name=\"Pad/>", "unmatched quotes" },
-        { root + "<!-- open" + body, "unterminated comment" },
-        { root + "<![CDATA[ open" + body, "unterminated CDATA section" },
-        { root + "<!ELEMENT x>" + body + "</CorvanePreset>", "tag name missing" },
-        { root + body + "</CorvanePreset", "unmatched tags" },
-        { "<!DOCTYPE CorvanePreset [ <!ENTITY x \"y\">" + root + body + "</CorvanePreset>", "malformed DTD" },
+        { root + body + juce::String::repeatedString ("&", 200000) + "</CorvanePreset>", "not well-formed (invalid token)" },
+        { root + "<Info name=\"&unknown;\"/>" + body + "</CorvanePreset>", "undefined entity" },
+        { root + "<Info name=\"a&#0;b\"/>" + body + "</CorvanePreset>", "reference to invalid character number" },
+        { root + "<Info name=\"&#x110000;\"/>" + body + "</CorvanePreset>", "reference to invalid character number" },
+        { root + "<Info name=\"&#1a;\"/>" + body + "</CorvanePreset>", "not well-formed (invalid token)" },
+        { root + "<Info name=Pad/>" + body + "</CorvanePreset>", "not well-formed (invalid token)" },
+        { root + "<Info name=\"Pad\" name=\"Again\"/>" + body + "</CorvanePreset>", "duplicate attribute" },
+        { root + "<Info name=\"Pad/>", "unclosed token" },
+        { root + "<!-- open" + body, "unclosed token" },
+        { root + "<![CDATA[ open" + body, "unclosed CDATA section" },
+        { root + body + "</Other>", "mismatched tag" },
+        { root + body + "</CorvanePreset", "unclosed token" },
+        { root + "<?xml version=\"1.0\"?>" + body + "</CorvanePreset>", "XML or text declaration not at start of entity" },
     };
     for (const auto& [text, reason] : refused)
     {
@@ -358,12 +368,14 @@ TEST (PresetFileFormat, MarkupThatStallsOrOverflowsTheParserIsRefused)
         EXPECT_EQ (error, "The file is damaged or not a preset (" + reason + ").") << text.substring (0, 120);
     }
 
-    // What a well-formed document may hold is read as before.
+    // What a well-formed document may hold is read, and what follows the document element
+    // is not looked at.
     const juce::String accepted[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand --><?pi x?>\n" + root + "<?p?>\n<!-- c -->" + body + "</CorvanePreset>",
-        root + "<Info <?q?> name=\"Pad\" <!-- c --> category = \'a&apos;&AMP;&#x41;&#66;\'/>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand --><?pi x?>\n" + root + "<?p?>text\n<!-- c -->" + body + "</CorvanePreset>",
+        "\n  <?xml version=\"1.0\" encoding=\"UTF-16\"?>" + root + body + "</CorvanePreset>",
+        root + "<Info name=\"Pad\" category = \'a&apos;&amp;&#x41;&#66;\'/>"
             + "<Parameters>text &lt;&gt;&quot; <![CDATA[ <not/> & ]]><Param id=\"mix\" value=\"2\"/></Parameters></CorvanePreset>",
-        root + body + "</CorvanePreset>" + "<after/><?x?>trailing & junk",
+        root + body + "</CorvanePreset>" + "<after/><?x?>trailing & junk </unmatched>",
     };
     for (const auto& text : accepted)
     {
@@ -373,6 +385,41 @@ TEST (PresetFileFormat, MarkupThatStallsOrOverflowsTheParserIsRefused)
         EXPECT_TRUE (loadPresetFile (file, expectation, data, error)) << error << " in " << text.substring (0, 120);
         EXPECT_EQ (data.values, (std::map<juce::String, float> { { "mix", 2.0f } }));
     }
+}
+
+TEST (PresetFileFormat, EveryCharacterTheWriterEscapesReadsBack)
+{
+    // The dependency writes control characters and the lone surrogates of damaged text as
+    // character references that XML itself does not allow.
+    TempHome home;
+    corvane::test::PresetTestProcessor processor;
+    const auto file = home.folder().getChildFile ("p.cvpreset");
+
+    juce::String description ("a");
+    for (juce::juce_wchar c = 1; c < 32; ++c)
+        description += juce::String::charToString (c);
+    description += juce::String::charToString (0xfdd5) + "z";
+
+    PresetData data;
+    data.info = { "Pad", "Wide", description, {}, {} };
+    data.values["mix"] = 1.0f;
+    data.product = "com.corvane.wendal";
+    data.extras.setProperty ("text", "x" + juce::String::charToString (0x7f) + juce::String::charToString (0x1b) + "y", nullptr);
+    data.extras.appendChild (juce::ValueTree ("Node"), nullptr);
+
+    juce::String error;
+    ASSERT_TRUE (writeTextFileSafely (file, presetToString (data), error)) << error;
+    PresetData read;
+    ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), read, error)) << error;
+    // U+FDD5 is one of the carriers and comes back as the control it stands for.
+    EXPECT_EQ (read.info.description, description.replace (juce::String::charToString (0xfdd5), juce::String::charToString (5)));
+    EXPECT_EQ (read.extras["text"].toString(), data.extras["text"].toString());
+
+    // A lone surrogate (what damaged UTF-8 decodes to) reads as the replacement character.
+    corvane::test::writeRaw (file, corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>",
+                                                              "<Info name=\"P&#55296;d\" category=\"\"/>"));
+    ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), read, error)) << error;
+    EXPECT_EQ (read.info.name, "P" + juce::String::charToString (0xfffd) + "d");
 }
 
 TEST (PresetFileFormat, SizeLimitAtItsBoundary)

@@ -97,6 +97,7 @@ TEST_F (CatalogueFixture, filterByTabCategoryAndSearch)
         { "warm pad", "", 0, { "Warm Pad", "Warm Pad Copy" } },
         { "  WARM   PAD ", "", 0, { "Warm Pad", "Warm Pad Copy" } },
         { "warm", "", 0, { "Warm Pad", "Warm Keys", "Cold Lead", "Warm Pad Copy" } }, // intended use counts
+        { "glassy", "", 0, { "Cold Lead" } },                                        // the description counts
         { "corvane", "", 2, {} },                                                     // author counts, users have none
         { "corvane keys", "", 1, { "Warm Keys" } },
         { "\"warm pad\"", "", 0, {} }, // a quoted stretch keeps its quotes

@@ -61,7 +61,7 @@ public:
     }
 
     void prepareToPlay (double, int) override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processAudio (juce::AudioBuffer<float>&) override {}
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
 
     std::vector<int> migratedFrom;

@@ -1,4 +1,6 @@
 #include "TessardProcessor.h"
+#include "support/ParameterTableChecks.h"
+#include "TessardParameterTable.h"
 #include "support/AllocationCounter.h"
 #include "support/TempHome.h"
 
@@ -66,8 +68,8 @@ TEST_F (ProcessorFixture, snapshotRules)
                                               { 7.0f, 2 }, { -3.0f, 0 } };
     for (auto [raw, index] : indices)
     {
-        setRaw ("mode", raw);
-        setRaw ("oversampling", raw);
+        setRaw (tessard::params::mode.id, raw);
+        setRaw (tessard::params::oversampling.id, raw);
         s = processor.snapshotParameters();
         EXPECT_EQ (s.mode, index) << raw;
         EXPECT_EQ (s.oversampling, index) << raw;
@@ -77,13 +79,13 @@ TEST_F (ProcessorFixture, snapshotRules)
                                               { -100.0f, 0.0f }, { std::nanf (""), 0.0f } };
     for (auto [dB, gain] : gains)
     {
-        setRaw ("output", dB);
+        setRaw (tessard::params::output.id, dB);
         EXPECT_NEAR (processor.snapshotParameters().outputGain, gain, 1.0e-6f) << dB;
     }
 
-    setRaw ("autogain", 0.49f);
-    setRaw ("bypass", 0.5f);
-    setRaw ("drive", 62.0f);
+    setRaw (tessard::params::autogain.id, 0.49f);
+    setRaw (tessard::params::bypass.id, 0.5f);
+    setRaw (tessard::params::drive.id, 62.0f);
     s = processor.snapshotParameters();
     EXPECT_FALSE (s.autoGain);
     EXPECT_TRUE (s.bypass);
@@ -112,13 +114,13 @@ TEST_F (ProcessorFixture, latencyFollowsTheOversamplingChoice)
 
     for (int index : { 2, 0, 1 })
     {
-        setReal ("oversampling", (float) index);
+        setReal (tessard::params::oversampling.id, (float) index);
         pumpMessages (250);
         EXPECT_EQ (processor.getLatencySamples(), engine.latencyFor (index)) << index;
     }
 
     // An index outside the choices reports no latency.
-    setRaw ("oversampling", 3.0f);
+    setRaw (tessard::params::oversampling.id, 3.0f);
     pumpMessages (250);
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.05);
@@ -126,10 +128,10 @@ TEST_F (ProcessorFixture, latencyFollowsTheOversamplingChoice)
 
 TEST_F (ProcessorFixture, latencyIsRightAfterAStateRestore)
 {
-    setReal ("oversampling", 2.0f);
+    setReal (tessard::params::oversampling.id, 2.0f);
     juce::MemoryBlock fourTimes;
     processor.getStateInformation (fourTimes);
-    setReal ("oversampling", 0.0f);
+    setReal (tessard::params::oversampling.id, 0.0f);
 
     // Restored before the first prepare: reported by prepare itself.
     {
@@ -163,7 +165,7 @@ TEST_F (ProcessorFixture, monoInputIsCopiedToBothChannels)
 
 TEST_F (ProcessorFixture, chunksRestartAtEveryHostBlock)
 {
-    setReal ("oversampling", 0.0f);
+    setReal (tessard::params::oversampling.id, 0.0f);
     processor.prepareToPlay (48000.0, 512);
     SaturationEngine engine;
     auto snapshot = processor.snapshotParameters();
@@ -171,8 +173,8 @@ TEST_F (ProcessorFixture, chunksRestartAtEveryHostBlock)
     engine.prepare (48000.0);
 
     // Move the slow ramps so that chunk boundaries matter.
-    setReal ("texture", 90.0f);
-    setReal ("tone", 10.0f);
+    setReal (tessard::params::texture.id, 90.0f);
+    setReal (tessard::params::tone.id, 10.0f);
     snapshot = processor.snapshotParameters();
 
     auto buffer = noise (2, 70);
@@ -209,8 +211,8 @@ TEST_F (ProcessorFixture, processBlockAllocatesNothingEvenForBlocksLargerThanPre
     corvane::test::ScopedAllocationCounter allocations;
     for (int i = 0; i < 20; ++i)
     {
-        setRaw ("oversampling", (float) (i % 3));
-        setRaw ("mode", (float) (i % 3));
+        setRaw (tessard::params::oversampling.id, (float) (i % 3));
+        setRaw (tessard::params::mode.id, (float) (i % 3));
         processor.processBlock (buffer, midi);
     }
     processor.reset();
@@ -218,4 +220,10 @@ TEST_F (ProcessorFixture, processBlockAllocatesNothingEvenForBlocksLargerThanPre
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 2000; ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+}
+
+TEST (TessardProcessor, parametersFollowTheTable)
+{
+    tessard::TessardProcessor processor;
+    corvane::test::expectParametersFollowTable (processor, tessard::params::table);
 }

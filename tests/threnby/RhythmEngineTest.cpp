@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace threnby;
 
@@ -552,4 +554,50 @@ TEST (RhythmEngine, processNeverAllocatesWhateverTheInput)
         EXPECT_TRUE (allFinite (buffer));
         EXPECT_TRUE (allFinite (mono));
     }
+}
+
+TEST (RhythmEngine, stutterEdgesLastAtLeastOneAndAHalfMillisecondsAtFastRates)
+{
+    // At 20 Hz and shape 0 the gate's own edge (0.02 cycles, 1 ms) is shorter than 1.5 ms, so
+    // each edge lasts 0.03 cycles: a raised cosine read 0.5 ms ahead, through the 0.5 ms
+    // one-pole. A constant input shows the gain; the makeup gain scales it, so both curves are
+    // compared at the scale of their plateau once the makeup has settled.
+    const float rateHz = 20.0f;
+    auto s = settings (3, 1.0f, rateHz);
+    s.shape = 0.0f;
+    auto engine = prepared (s);
+    auto buffer = constant (2, 24000, 1.0f);
+    run (*engine, buffer, s);
+
+    const double edge = 0.03, duty = 0.25;
+    auto gate = [&] (double phase)
+    {
+        const auto g = phase - std::floor (phase);
+        if (g < edge)
+            return 0.5 - 0.5 * std::cos (pi * g / edge);
+        if (g < duty)
+            return 1.0;
+        if (g < duty + edge)
+            return 0.5 + 0.5 * std::cos (pi * (g - duty) / edge);
+        return 0.0;
+    };
+    const auto k = 1.0 - std::exp (-1.0 / 24.0);
+    std::vector<double> reference ((size_t) buffer.getNumSamples());
+    double smoothed = 0.0, phase = 0.0;
+    for (auto& r : reference)
+    {
+        smoothed += (gate (phase + rateHz * 0.0005) - smoothed) * k;
+        r = smoothed;
+        phase += rateHz / 48000.0;
+    }
+
+    const int from = 9600;
+    const auto* out = buffer.getReadPointer (0);
+    const auto outPeak = *std::max_element (out + from, out + buffer.getNumSamples());
+    const auto referencePeak = *std::max_element (reference.begin() + from, reference.end());
+    ASSERT_GT (outPeak, 0.0f);
+    double worst = 0.0;
+    for (int n = from; n < buffer.getNumSamples(); ++n)
+        worst = std::max (worst, std::abs (out[n] / outPeak - reference[(size_t) n] / referencePeak));
+    EXPECT_LT (worst, 2e-3);
 }

@@ -1,4 +1,5 @@
 #include "ThrenbyPresets.h"
+#include "ThrenbyParameterTable.h"
 #include "ThrenbyProcessor.h"
 #include "support/TempHome.h"
 
@@ -56,12 +57,12 @@ TEST (ThrenbyPresets, tableRowsAndTheirStoredValues)
             EXPECT_TRUE (row.intendedUse.isNotEmpty());
         }
         // Free rows store sync off with "1/4"; synced rows keep 1 Hz, unheard.
-        const auto sync = valueOf (row, "sync");
+        const auto sync = valueOf (row, threnby::params::sync.id);
         EXPECT_TRUE (sync == 0.0f || sync == 1.0f);
         if (sync == 0.0f)
-            EXPECT_EQ (valueOf (row, "division"), 2.0f);
+            EXPECT_EQ (valueOf (row, threnby::params::division.id), 2.0f);
         else
-            EXPECT_EQ (valueOf (row, "rate"), 1.0f);
+            EXPECT_EQ (valueOf (row, threnby::params::rate.id), 1.0f);
     }
 
     // Rows checked column by column (numbered from 1 in the table, programs from 0).
@@ -119,7 +120,7 @@ TEST (ThrenbyPresets, programsAreTheFactoryPresets)
 
     // A synced row sets sync, its division and 1 Hz; a free row sync off and "1/4". Loading
     // never touches the bypass.
-    processor.apvts.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+    processor.apvts.getParameter (threnby::params::bypass.id)->setValueNotifyingHost (1.0f);
     processor.setCurrentProgram (13); // "Broken Rhythm": Stutter, 1/16
     EXPECT_EQ (processor.getCurrentProgram(), 13);
     EXPECT_EQ (realValue (processor, "sync"), 1.0f);

@@ -1,4 +1,6 @@
 #include "ThrenbyParameters.h"
+#include "support/ParameterTableChecks.h"
+#include "ThrenbyParameterTable.h"
 #include "ThrenbyProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/TempHome.h"
@@ -57,7 +59,7 @@ TEST_F (ProcessorFixture, snapshotConvertsRawValuesToEngineUnits)
     } modes[] = { { 3.5f, 3 }, { 2.5f, 2 }, { 1.5f, 2 }, { 0.49f, 0 }, { -1.0f, 0 }, { 7.0f, 3 } };
     for (const auto& c : modes)
     {
-        setRaw ("mode", c.raw);
+        setRaw (threnby::params::mode.id, c.raw);
         EXPECT_EQ (processor.snapshotParameters().mode, c.mode) << c.raw;
     }
     const struct
@@ -67,24 +69,24 @@ TEST_F (ProcessorFixture, snapshotConvertsRawValuesToEngineUnits)
     } divisions[] = { { 11.5f, 11 }, { 10.5f, 10 }, { 12.0f, 11 }, { 6.4f, 6 } };
     for (const auto& c : divisions)
     {
-        setRaw ("division", c.raw);
+        setRaw (threnby::params::division.id, c.raw);
         EXPECT_EQ (processor.snapshotParameters().division, c.division) << c.raw;
     }
     for (const auto& [raw, on] : { std::pair { 0.49f, false }, std::pair { 0.5f, true }, std::pair { 0.9f, true } })
     {
-        setRaw ("sync", raw);
-        setRaw ("bypass", raw);
+        setRaw (threnby::params::sync.id, raw);
+        setRaw (threnby::params::bypass.id, raw);
         EXPECT_EQ (processor.snapshotParameters().sync, on) << raw;
         EXPECT_EQ (processor.snapshotParameters().bypass, on) << raw;
     }
 
-    setRaw ("depth", 75.0f);
-    setRaw ("shape", 20.0f);
-    setRaw ("swing", 60.0f);
-    setRaw ("phase", 135.0f);
-    setRaw ("width", 170.0f);
-    setRaw ("mix", 40.0f);
-    setRaw ("rate", 6.5f);
+    setRaw (threnby::params::depth.id, 75.0f);
+    setRaw (threnby::params::shape.id, 20.0f);
+    setRaw (threnby::params::swing.id, 60.0f);
+    setRaw (threnby::params::phase.id, 135.0f);
+    setRaw (threnby::params::width.id, 170.0f);
+    setRaw (threnby::params::mix.id, 40.0f);
+    setRaw (threnby::params::rate.id, 6.5f);
     const auto s = processor.snapshotParameters();
     EXPECT_EQ (s.depth, 75.0f * 0.01f);
     EXPECT_EQ (s.shape, 20.0f * 0.01f);
@@ -101,7 +103,7 @@ TEST_F (ProcessorFixture, snapshotConvertsRawValuesToEngineUnits)
     } outputs[] = { { -18.0f, 0.12589 }, { 12.0f, 3.98107 }, { -6.0f, 0.50119 }, { -100.0f, 0.0 }, { -120.0f, 0.0 } };
     for (const auto& c : outputs)
     {
-        setRaw ("output", c.db);
+        setRaw (threnby::params::output.id, c.db);
         EXPECT_NEAR (processor.snapshotParameters().outputGain, c.gain, 1e-5) << c.db;
     }
 }
@@ -125,10 +127,10 @@ TEST (ThrenbyParameters, textsAndTypedValues)
 
     corvane::test::TempHome home;
     ThrenbyProcessor processor;
-    auto* rate = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter ("rate"));
+    auto* rate = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter (threnby::params::rate.id));
     juce::AudioProcessorParameter* rateParameter = rate;
-    juce::AudioProcessorParameter* phaseParameter = processor.apvts.getParameter ("phase");
-    auto* phase = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter ("phase"));
+    juce::AudioProcessorParameter* phaseParameter = processor.apvts.getParameter (threnby::params::phase.id);
+    auto* phase = dynamic_cast<juce::AudioParameterFloat*> (processor.apvts.getParameter (threnby::params::phase.id));
     ASSERT_NE (rate, nullptr);
     ASSERT_NE (phase, nullptr);
     EXPECT_NEAR (rate->getNormalisableRange().skew, std::log (0.5) / std::log (1.45 / 19.95), 1e-5);
@@ -139,8 +141,8 @@ TEST (ThrenbyParameters, textsAndTypedValues)
     EXPECT_EQ (rateParameter->getText (rateParameter->getDefaultValue(), 64), "1.00 Hz");
 
     // The choices carry the mode and division names.
-    auto* mode = processor.apvts.getParameter ("mode");
-    auto* division = processor.apvts.getParameter ("division");
+    auto* mode = processor.apvts.getParameter (threnby::params::mode.id);
+    auto* division = processor.apvts.getParameter (threnby::params::division.id);
     EXPECT_EQ (mode->getText (1.0f, 64), "Stutter");
     EXPECT_EQ (mode->getText (mode->getDefaultValue(), 64), "Breath");
     EXPECT_EQ (division->getText (division->getDefaultValue(), 64), "1/4");
@@ -196,8 +198,8 @@ TEST_F (ProcessorFixture, transportComesFromThePlayHead)
 
 TEST_F (ProcessorFixture, syncedBlocksFollowTheTransportAndPublishPhaseAndRate)
 {
-    setRaw ("sync", 1.0f);
-    setRaw ("division", 3.0f); // 1/8
+    setRaw (threnby::params::sync.id, 1.0f);
+    setRaw (threnby::params::division.id, 3.0f); // 1/8
     FixedPlayHead head;
     head.info.setBpm (120.0);
     head.info.setIsPlaying (true);
@@ -236,8 +238,8 @@ TEST_F (ProcessorFixture, processBlockNeverAllocates)
     corvane::test::ScopedAllocationCounter counter;
     for (int i = 0; i < 100; ++i)
     {
-        setRaw ("mode", (float) (i % 4));
-        setRaw ("sync", (float) (i % 2));
+        setRaw (threnby::params::mode.id, (float) (i % 4));
+        setRaw (threnby::params::sync.id, (float) (i % 2));
         head.info.setPpqPosition (i * 0.37);
         head.hasPosition = i % 5 != 0;
         processor.processBlock (buffer, midi);
@@ -273,5 +275,11 @@ TEST_F (ProcessorFixture, reportsNoTailAndItsName)
 {
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getName(), "Corvane Threnby");
-    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter (threnby::params::bypass.id));
+}
+
+TEST (ThrenbyProcessor, parametersFollowTheTable)
+{
+    threnby::ThrenbyProcessor processor;
+    corvane::test::expectParametersFollowTable (processor, threnby::params::table);
 }

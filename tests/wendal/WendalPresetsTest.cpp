@@ -1,4 +1,5 @@
-#include "PresetTestSupport.h"
+#include "presets/PresetTestSupport.h"
+#include "WendalParameterTable.h"
 #include "support/TempHome.h"
 
 #include "WendalPresets.h"
@@ -58,6 +59,6 @@ TEST (WendalPresets, browserOrderAndCategories)
 
     // The defaults are row 0, so a fresh instance is not modified; "bypass" is never part of it.
     EXPECT_FALSE (manager.isModified());
-    param (processor, "bypass").setValueNotifyingHost (1.0f);
+    param (processor, wendal::params::bypass.id).setValueNotifyingHost (1.0f);
     EXPECT_FALSE (manager.isModified());
 }

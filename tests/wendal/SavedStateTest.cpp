@@ -1,4 +1,4 @@
-#include "PresetTestSupport.h"
+#include "presets/PresetTestSupport.h"
 #include "support/TempHome.h"
 
 #include "WendalProcessor.h"
