@@ -1,5 +1,6 @@
 #include "OrvoltEditor.h"
 
+#include "OrvoltParameterTable.h"
 #include "OrvoltProcessor.h"
 #include "ui/Layout.h"
 
@@ -9,16 +10,16 @@ namespace layout = orl::corv::layout;
 
 OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
     : orl::corv::CorvaneEditor (p, "Orvolt", "Dark Atmospheric Reverb", "1.0.0"),
-      modeSelector (p.apvts, "mode"),
-      bypassButton (p.apvts, "bypass", "Bypass"),
-      sizeKnob (p.apvts, "size", {}),
-      decayKnob (p.apvts, "decay", {}),
-      darknessKnob (p.apvts, "darkness", {}),
-      predelayKnob (p.apvts, "predelay", {}),
-      diffusionKnob (p.apvts, "diffusion", {}),
-      widthKnob (p.apvts, "width", {}),
-      mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {}),
+      modeSelector (p.apvts, params::mode.id),
+      bypassButton (p.apvts, params::bypass.id, "Bypass"),
+      sizeKnob (p.apvts, params::size.id, {}),
+      decayKnob (p.apvts, params::decay.id, {}),
+      darknessKnob (p.apvts, params::darkness.id, {}),
+      predelayKnob (p.apvts, params::predelay.id, {}),
+      diffusionKnob (p.apvts, params::diffusion.id, {}),
+      widthKnob (p.apvts, params::width.id, {}),
+      mixKnob (p.apvts, params::mix.id, {}),
+      outputKnob (p.apvts, params::output.id, {}),
       presetUi (*p.getPresetManager())
 {
     visualiser.state = &p.apvts;

@@ -15,10 +15,10 @@ public:
     ~OrvoltProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    juce::AudioProcessorEditor* createEditor() override;
     void releaseResources() override;
     double getTailLengthSeconds() const override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read from their atomics. */
     ParameterSnapshot snapshotParameters() const noexcept;

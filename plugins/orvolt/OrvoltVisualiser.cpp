@@ -1,5 +1,6 @@
 #include "OrvoltVisualiser.h"
 
+#include "OrvoltParameterTable.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -132,7 +133,7 @@ struct OrvoltVisualiser::Picture
 std::uint64_t OrvoltVisualiser::cacheKey() const
 {
     auto h = keySeed;
-    for (auto* id : { "mode", "size", "decay", "darkness", "predelay", "diffusion" })
+    for (auto* id : { params::mode.id, params::size.id, params::decay.id, params::darkness.id, params::predelay.id, params::diffusion.id })
     {
         h ^= (std::uint64_t) std::llrint ((double) raw (state, id) * 1000.0);
         h *= keyPrime;
@@ -145,14 +146,14 @@ void OrvoltVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<flo
     using namespace orl::corv;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const float preDelay = raw (state, "predelay") * 0.001f;
+    const float preDelay = raw (state, params::predelay.id) * 0.001f;
     Picture pic { g,
-                  (int) std::nearbyint (raw (state, "mode")),
-                  raw (state, "size") * 0.01f,
-                  juce::jmax (raw (state, "decay"), 0.3f),
-                  raw (state, "darkness") * 0.01f,
+                  (int) std::nearbyint (raw (state, params::mode.id)),
+                  raw (state, params::size.id) * 0.01f,
+                  juce::jmax (raw (state, params::decay.id), 0.3f),
+                  raw (state, params::darkness.id) * 0.01f,
                   preDelay,
-                  raw (state, "diffusion") * 0.01f,
+                  raw (state, params::diffusion.id) * 0.01f,
                   y + 0.88f * h,
                   x + 0.12f * w,
                   x + 0.93f * w,

@@ -1,5 +1,6 @@
 #include "TessardEditor.h"
 
+#include "TessardParameterTable.h"
 #include "TessardProcessor.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
@@ -11,19 +12,19 @@ namespace layout = orl::corv::layout;
 TessardEditor::TessardEditor (TessardProcessor& p)
     : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", "1.0.0"),
       processor (p),
-      modeSelector (p.apvts, "mode"),
-      bypassButton (p.apvts, "bypass", "Bypass"),
+      modeSelector (p.apvts, params::mode.id),
+      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser (p.apvts),
-      driveKnob (p.apvts, "drive", {}),
-      textureKnob (p.apvts, "texture", {}),
-      toneKnob (p.apvts, "tone", {}),
-      bodyKnob (p.apvts, "body", {}),
-      dynamicsKnob (p.apvts, "dynamics", {}),
-      mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {}),
+      driveKnob (p.apvts, params::drive.id, {}),
+      textureKnob (p.apvts, params::texture.id, {}),
+      toneKnob (p.apvts, params::tone.id, {}),
+      bodyKnob (p.apvts, params::body.id, {}),
+      dynamicsKnob (p.apvts, params::dynamics.id, {}),
+      mixKnob (p.apvts, params::mix.id, {}),
+      outputKnob (p.apvts, params::output.id, {}),
       oversamplingCaption ("OVERSAMPLING", 11.5f, 0.32f),
-      oversamplingSelector (p.apvts, "oversampling"),
-      autoGainButton (p.apvts, "autogain", "Auto Gain"),
+      oversamplingSelector (p.apvts, params::oversampling.id),
+      autoGainButton (p.apvts, params::autogain.id, "Auto Gain"),
       latencyCaption ({}, 9.5f, 0.24f),
       presetUi (*p.getPresetManager())
 {

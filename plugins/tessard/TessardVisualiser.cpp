@@ -1,5 +1,6 @@
 #include "TessardVisualiser.h"
 
+#include "TessardParameterTable.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -33,7 +34,7 @@ TessardVisualiser::TessardVisualiser (juce::AudioProcessorValueTreeState& s)
 std::uint64_t TessardVisualiser::cacheKey() const
 {
     auto h = keySeed;
-    for (auto* id : { "mode", "drive", "texture", "mix" })
+    for (auto* id : { params::mode.id, params::drive.id, params::texture.id, params::mix.id })
     {
         h ^= (std::uint64_t) std::llrint ((double) raw (state, id) * 1000.0);
         h *= keyPrime;
@@ -43,7 +44,7 @@ std::uint64_t TessardVisualiser::cacheKey() const
 
 bool TessardVisualiser::isAnimated() const
 {
-    return modeIndex (raw (state, "mode")) == 2 && raw (state, "texture") > 40.0f;
+    return modeIndex (raw (state, params::mode.id)) == 2 && raw (state, params::texture.id) > 40.0f;
 }
 
 float TessardVisualiser::transferCurve (int mode, float x, float drive, float texture, float jitter)
@@ -79,10 +80,10 @@ void TessardVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
 {
     using namespace orl::corv;
 
-    const int mode = modeIndex (raw (state, "mode"));
-    const float drive = raw (state, "drive") * 0.01f;
-    const float texture = raw (state, "texture") * 0.01f;
-    const float mix = raw (state, "mix") * 0.01f;
+    const int mode = modeIndex (raw (state, params::mode.id));
+    const float drive = raw (state, params::drive.id) * 0.01f;
+    const float texture = raw (state, params::texture.id) * 0.01f;
+    const float mix = raw (state, params::mix.id) * 0.01f;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float centreY = y + 0.52f * h;

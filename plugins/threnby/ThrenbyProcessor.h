@@ -18,8 +18,8 @@ public:
     ~ThrenbyProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    juce::AudioProcessorEditor* createEditor() override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read with plain atomic loads. */
     ParameterSnapshot snapshotParameters() const noexcept;

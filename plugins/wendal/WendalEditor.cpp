@@ -1,5 +1,6 @@
 #include "WendalEditor.h"
 
+#include "WendalParameterTable.h"
 #include "WendalProcessor.h"
 #include "ui/Layout.h"
 
@@ -9,12 +10,12 @@ namespace layout = orl::corv::layout;
 
 WendalEditor::WendalEditor (WendalProcessor& p)
     : orl::corv::CorvaneEditor (p, "Wendal", "Organic Modulation", "1.0.0"),
-      bypassButton (p.apvts, "bypass", "Bypass"),
+      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser (p.apvts),
-      rateKnob (p.apvts, "rate", {}),
-      depthKnob (p.apvts, "depth", {}),
-      mixKnob (p.apvts, "mix", {}),
-      outputKnob (p.apvts, "output", {}),
+      rateKnob (p.apvts, params::rate.id, {}),
+      depthKnob (p.apvts, params::depth.id, {}),
+      mixKnob (p.apvts, params::mix.id, {}),
+      outputKnob (p.apvts, params::output.id, {}),
       presetUi (*p.getPresetManager())
 {
     addAndMakeVisible (visualiser);

@@ -15,9 +15,9 @@ public:
     ~WendalProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    juce::AudioProcessorEditor* createEditor() override;
     double getTailLengthSeconds() const override { return 0.012; }
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     ParameterSnapshot snapshotParameters() const noexcept;
 

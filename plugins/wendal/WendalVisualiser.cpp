@@ -1,5 +1,6 @@
 #include "WendalVisualiser.h"
 
+#include "WendalParameterTable.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -41,7 +42,7 @@ WendalVisualiser::~WendalVisualiser() = default;
 std::uint64_t WendalVisualiser::cacheKey() const
 {
     auto h = keySeed;
-    for (auto* id : { "rate", "depth", "mix" })
+    for (auto* id : { params::rate.id, params::depth.id, params::mix.id })
     {
         h ^= (std::uint64_t) std::llrint ((double) raw (state, id) * 1000.0);
         h *= keyPrime;
@@ -53,9 +54,9 @@ void WendalVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<flo
 {
     using namespace orl::corv;
 
-    const float rate = raw (state, "rate");
-    const float depth = raw (state, "depth") * 0.01f;
-    const float mix = raw (state, "mix") * 0.01f;
+    const float rate = raw (state, params::rate.id);
+    const float depth = raw (state, params::depth.id) * 0.01f;
+    const float mix = raw (state, params::mix.id) * 0.01f;
 
     const float x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const float centreY = y + 0.55f * h;
