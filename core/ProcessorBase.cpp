@@ -73,11 +73,6 @@ const juce::String ProcessorBase::getProgramName (int index)
     return table[(size_t) index].name;
 }
 
-juce::AudioProcessorEditor* ProcessorBase::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;

@@ -31,8 +31,8 @@ public:
     bool producesMidi() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override;
     bool hasEditor() const override { return true; }
-    /** JUCE's generic editor, for a plug-in without an editor of its own. */
-    juce::AudioProcessorEditor* createEditor() override;
+    /** Every plug-in builds its own editor on the UI kit's shell. */
+    juce::AudioProcessorEditor* createEditor() override = 0;
 
     /** Every block runs with denormals off and the channels fixed up (see fixUpChannels)
         before the plug-in's processAudio. */

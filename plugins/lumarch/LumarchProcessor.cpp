@@ -1,5 +1,6 @@
 #include "LumarchProcessor.h"
 
+#include "LumarchEditor.h"
 #include "LumarchParameters.h"
 #include "LumarchPresets.h"
 
@@ -87,5 +88,10 @@ double LumarchProcessor::getTailLengthSeconds() const
             repeats = -3.0 / std::log10 ((double) fb); // echoes until the level is 60 dB down
     }
     return juce::jmin ((double) effectiveDelayMs.load() * (repeats + 1.0) * 0.001, 60.0);
+}
+
+juce::AudioProcessorEditor* LumarchProcessor::createEditor()
+{
+    return new LumarchEditor (*this);
 }
 } // namespace lumarch

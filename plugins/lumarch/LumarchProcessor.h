@@ -21,6 +21,7 @@ public:
     void releaseResources() override;
     double getTailLengthSeconds() const override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** The engine's input, read from the parameters' atomics; bpm is the host tempo or 0. */
     ParameterSnapshot snapshotParameters (double bpm) const noexcept;

@@ -1,5 +1,6 @@
 #include "OrvoltProcessor.h"
 
+#include "OrvoltEditor.h"
 #include "OrvoltParameters.h"
 #include "OrvoltPresets.h"
 
@@ -60,5 +61,10 @@ double OrvoltProcessor::getTailLengthSeconds() const
 void OrvoltProcessor::reset()
 {
     engine.reset();
+}
+
+juce::AudioProcessorEditor* OrvoltProcessor::createEditor()
+{
+    return new OrvoltEditor (*this);
 }
 } // namespace orvolt

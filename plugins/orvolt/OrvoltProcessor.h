@@ -18,6 +18,7 @@ public:
     void releaseResources() override;
     double getTailLengthSeconds() const override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read from their atomics. */
     ParameterSnapshot snapshotParameters() const noexcept;

@@ -1,5 +1,6 @@
 #include "TessardProcessor.h"
 
+#include "TessardEditor.h"
 #include "TessardFactoryPresets.h"
 #include "TessardParameters.h"
 
@@ -67,5 +68,10 @@ void TessardProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 void TessardProcessor::reset()
 {
     engine.reset();
+}
+
+juce::AudioProcessorEditor* TessardProcessor::createEditor()
+{
+    return new TessardEditor (*this);
 }
 } // namespace tessard

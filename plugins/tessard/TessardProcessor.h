@@ -21,6 +21,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     double getTailLengthSeconds() const override { return 0.05; }
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read through their atomics. */
     ParameterSnapshot snapshotParameters() const noexcept;

@@ -1,5 +1,6 @@
 #include "ThrenbyProcessor.h"
 
+#include "ThrenbyEditor.h"
 #include "ThrenbyParameters.h"
 #include "ThrenbyPresets.h"
 
@@ -73,5 +74,10 @@ void ThrenbyProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 void ThrenbyProcessor::reset()
 {
     engine.reset();
+}
+
+juce::AudioProcessorEditor* ThrenbyProcessor::createEditor()
+{
+    return new ThrenbyEditor (*this);
 }
 } // namespace threnby

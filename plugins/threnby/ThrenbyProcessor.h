@@ -19,6 +19,7 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** The parameters in engine units, read with plain atomic loads. */
     ParameterSnapshot snapshotParameters() const noexcept;

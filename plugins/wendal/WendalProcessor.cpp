@@ -1,5 +1,6 @@
 #include "WendalProcessor.h"
 
+#include "WendalEditor.h"
 #include "WendalParameters.h"
 #include "WendalPresets.h"
 
@@ -40,5 +41,10 @@ void WendalProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 void WendalProcessor::reset()
 {
     engine.reset();
+}
+
+juce::AudioProcessorEditor* WendalProcessor::createEditor()
+{
+    return new WendalEditor (*this);
 }
 } // namespace wendal

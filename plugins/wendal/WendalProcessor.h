@@ -17,6 +17,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     double getTailLengthSeconds() const override { return 0.012; }
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     ParameterSnapshot snapshotParameters() const noexcept;
 

@@ -3,10 +3,17 @@
 # temporary HOME. Ardour only loads VST3 plug-ins that its scanner has cached, and only takes a
 # cache entry for a folder it has already seen in its plug-in path: so a first run registers the
 # folder, the scanner caches the bundle, and then the session is made, saved and reopened.
-# Usage: run_session_test.sh <module .so inside the bundle> "<Plug-in name>"
+# Usage: run_session_test.sh <module .so inside the bundle> "<Plug-in name>" [<editor class>]
 set -euo pipefail
 bundle=$(cd "$(dirname "$1")/../.." && pwd)
 plugin=$2
+
+# The module under test carries its own editor (its class's type name is in the binary), not
+# JUCE's generic one.
+if [[ -n "${3:-}" ]] && ! grep -q "$3" "$1"; then
+    echo "FAIL: $1 has no $3 compiled in"
+    exit 1
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)

@@ -1,5 +1,6 @@
 -- Phase "create": a session with the plug-in on a stereo track, noise played through it, saved.
--- Phase "reopen": the saved session loaded again, with the plug-in still in place.
+-- Phase "reopen": the saved session loaded again, with the plug-in still in place and the
+-- parameter the create phase set still at its value.
 -- Globals set by the runner: vst3_folder, session_folder, plugin_name, phase.
 io.stdout:setvbuf("no")
 ARDOUR.config():set_plugin_path_vst3(vst3_folder)
@@ -9,6 +10,9 @@ local function fail(msg)
 end
 
 local name = "corvane"
+-- The plug-in's second parameter (every module's first continuous one) and the value it is given.
+local param_index = 1
+local param_value = 0.8
 
 local function create()
   if not create_session(session_folder, name, 48000) then return fail("cannot create the session") end
@@ -32,6 +36,9 @@ local function create()
   local fx = ARDOUR.LuaAPI.new_plugin(Session, plugin_name, ARDOUR.PluginType.VST3, "")
   if fx:isnil() then return fail("Ardour cannot instantiate " .. plugin_name) end
   track:add_processor_by_index(fx, 1, nil, true)
+  if not ARDOUR.LuaAPI.set_processor_param(fx, param_index, param_value) then
+    return fail("cannot set parameter " .. param_index)
+  end
 
   Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
   ARDOUR.LuaAPI.usleep(3000000)
@@ -54,6 +61,11 @@ local function reopen()
       if proc:isnil() then break end
       print("reopened with " .. proc:display_name())
       if proc:display_name() == plugin_name then
+        local value = ARDOUR.LuaAPI.get_processor_param(proc, param_index, true)
+        print(string.format("parameter %d is %.4f", param_index, value))
+        if math.abs(value - param_value) > 1e-3 then
+          return fail("the saved state did not restore parameter " .. param_index)
+        end
         print("OK reopened")
         return
       end

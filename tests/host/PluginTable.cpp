@@ -10,6 +10,14 @@ ParameterRow bypassRow()
     return { "bypass", "Bypass", "", "Off", { { 0.0f, "Off" }, { 1.0f, "On" } }, { { "On", 1.0f }, { "Off", 0.0f } } };
 }
 
+// The editor a module opens at a host scale of 1, and the knob its editor checks turn: knob cells
+// are 140 x 123 with a 17 px caption strip over a 140 x 89 face, so a cell at (x, y) has its
+// face centre at (x + 70, y + 61).
+EditorRow editorWithKnob (const char* id, int cellX, int cellY)
+{
+    return { 768, 512, id, cellX + 70, cellY + 61 };
+}
+
 PluginRow wendal()
 {
     // rate: 0.05..8 Hz, skewed for a centre of 1 Hz.
@@ -22,7 +30,8 @@ PluginRow wendal()
                  bypassRow(),
              },
              32,
-             { { 0, "Default" }, { 10, "Worn Cassette" }, { 31, "Seasick" } } };
+             { { 0, "Default" }, { 10, "Worn Cassette" }, { 31, "Seasick" } },
+             editorWithKnob ("depth", 238, 318) };
 }
 
 PluginRow threnby()
@@ -44,7 +53,8 @@ PluginRow threnby()
                  bypassRow(),
              },
              40,
-             { { 0, "Default" }, { 13, "Broken Rhythm" }, { 26, "Hard Gate 16" }, { 39, "Seasick Pan" } } };
+             { { 0, "Default" }, { 13, "Broken Rhythm" }, { 26, "Hard Gate 16" }, { 39, "Seasick Pan" } },
+             editorWithKnob ("depth", 238, 192) };
 }
 
 PluginRow lumarch()
@@ -68,7 +78,8 @@ PluginRow lumarch()
                  bypassRow(),
              },
              40,
-             { { 0, "Default" }, { 10, "Lumarch" }, { 38, "Comb Machine" }, { 39, "Broken Loop" } } };
+             { { 0, "Default" }, { 10, "Lumarch" }, { 38, "Comb Machine" }, { 39, "Broken Loop" } },
+             editorWithKnob ("feedback", 238, 190) };
 }
 
 PluginRow orvolt()
@@ -89,7 +100,8 @@ PluginRow orvolt()
                  bypassRow(),
              },
              32,
-             { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } } };
+             { { 0, "Default" }, { 8, "The Void" }, { 20, "Intimate Vocal" }, { 31, "Inside Out" } },
+             editorWithKnob ("decay", 238, 197) };
 }
 
 PluginRow tessard()
@@ -110,7 +122,8 @@ PluginRow tessard()
                  bypassRow(),
              },
              40,
-             { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } } };
+             { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } },
+             editorWithKnob ("texture", 238, 197) };
 }
 } // namespace
 

@@ -32,6 +32,14 @@ struct ParameterRow
     std::vector<ParseCase> parses;
 };
 
+/** What the editor checks need of a module's editor: its size and one knob to automate and drag. */
+struct EditorRow
+{
+    int width = 0, height = 0;       // editor pixels at a host scale of 1; 0: the generic editor
+    const char* knobId = nullptr;    // a continuous parameter with a knob; null: no knob checks
+    int knobX = 0, knobY = 0;        // the centre of that knob's face, in editor pixels
+};
+
 /** One plug-in module: every conformance check runs against each row. */
 struct PluginRow
 {
@@ -42,6 +50,7 @@ struct PluginRow
     std::vector<ParameterRow> parameters;
     int numPrograms;
     std::vector<std::pair<int, const char*>> programNames; // a few programs and their names
+    EditorRow editor {};
 };
 
 inline void PrintTo (const PluginRow& row, std::ostream* os) { *os << row.target; }

@@ -1,0 +1,94 @@
+#include "TessardEditor.h"
+
+#include "TessardParameterTable.h"
+#include "TessardProcessor.h"
+#include "ui/Layout.h"
+#include "ui/Palette.h"
+
+namespace tessard
+{
+namespace layout = orl::corv::layout;
+
+TessardEditor::TessardEditor (TessardProcessor& p)
+    : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", "1.0.0"),
+      processor (p),
+      modeSelector (p.apvts, params::mode.id),
+      bypassButton (p.apvts, params::bypass.id, "Bypass"),
+      visualiser (p.apvts),
+      driveKnob (p.apvts, params::drive.id, {}),
+      textureKnob (p.apvts, params::texture.id, {}),
+      toneKnob (p.apvts, params::tone.id, {}),
+      bodyKnob (p.apvts, params::body.id, {}),
+      dynamicsKnob (p.apvts, params::dynamics.id, {}),
+      mixKnob (p.apvts, params::mix.id, {}),
+      outputKnob (p.apvts, params::output.id, {}),
+      oversamplingCaption ("OVERSAMPLING", 11.5f, 0.32f),
+      oversamplingSelector (p.apvts, params::oversampling.id),
+      autoGainButton (p.apvts, params::autogain.id, "Auto Gain"),
+      latencyCaption ({}, 9.5f, 0.24f),
+      presetUi (*p.getPresetManager())
+{
+    latencyCaption.colour = orl::corv::palette::textDim;
+    latencyCaption.repaint();
+
+    for (auto* child : std::initializer_list<juce::Component*> {
+             &visualiser, &modeSelector, &bypassButton, &driveKnob, &textureKnob, &toneKnob, &bodyKnob,
+             &dynamicsKnob, &mixKnob, &outputKnob, &oversamplingCaption, &oversamplingSelector,
+             &autoGainButton, &latencyCaption })
+        addAndMakeVisible (*child);
+
+    timerCallback();
+
+    addAndMakeVisible (presetUi.bar);
+    // Last and hidden, so the open browser lies above everything else.
+    addChildComponent (presetUi.browser);
+
+    sendLookAndFeelChange();
+    setSize (768, 512);
+    startTimer (100);
+}
+
+TessardEditor::~TessardEditor()
+{
+    stopTimer();
+}
+
+juce::String TessardEditor::latencyText (int samples)
+{
+    return samples == 0 ? juce::String ("NO LATENCY") : "LATENCY " + juce::String (samples) + " SAMPLES";
+}
+
+void TessardEditor::timerCallback()
+{
+    // The processor's own timer keeps the reported latency in step with the oversampling
+    // choice; reading it here needs no access to the audio thread.
+    const auto text = latencyText (processor.getLatencySamples());
+    if (text != latencyCaption.text)
+    {
+        latencyCaption.text = text;
+        latencyCaption.repaint();
+    }
+}
+
+void TessardEditor::layoutBody()
+{
+    modeSelector.setBounds (layout::modeSelector);
+    presetUi.bar.setBounds (layout::presetBar);
+    presetUi.browser.setBounds (layout::browser);
+    bypassButton.setBounds (layout::bypass);
+    visualiser.setBounds (layout::visualiser);
+
+    orl::corv::CorvaneRotaryKnob* top[] = { &driveKnob, &textureKnob, &toneKnob, &bodyKnob };
+    for (int i = 0; i < 4; ++i)
+        top[i]->setBounds (layout::knobX (i), 197, layout::knobWidth, layout::knobHeight);
+    orl::corv::CorvaneRotaryKnob* bottom[] = { &dynamicsKnob, &mixKnob, &outputKnob };
+    for (int i = 0; i < 3; ++i)
+        bottom[i]->setBounds (layout::knobX (i), 333, layout::knobWidth, layout::knobHeight);
+
+    // The oversampling section fills the fourth column of the lower row.
+    oversamplingCaption.setBounds (550, 333, 140, 14);
+    oversamplingSelector.setBounds (558, 363, 124, 24);
+    autoGainButton.setBounds (565, 399, 110, 24);
+    latencyCaption.setBounds (550, 439, 140, 17);
+}
+} // namespace tessard

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ThrenbyVisualiser.h"
+#include "ui/CorvaneBypassButton.h"
+#include "ui/CorvaneCaption.h"
+#include "ui/CorvaneEditor.h"
+#include "ui/CorvaneModeSelector.h"
+#include "ui/CorvaneRotaryKnob.h"
+#include "ui/CorvaneToggleButton.h"
+#include "ui/presets/CorvanePresetUi.h"
+
+#include <memory>
+
+namespace threnby
+{
+class ThrenbyProcessor;
+
+/** Threnby's window: the shell with the mode selector and bypass pill in the header, the
+    modulation strip, the sync row (sync, division box, rate caption), two rows of knobs and the
+    preset bar and browser. A 100 ms timer swaps the rate knob for the division knob with sync,
+    dims the division box without it, and keeps the rate caption current. */
+class ThrenbyEditor : public orl::corv::CorvaneEditor,
+                      private juce::Timer
+{
+public:
+    explicit ThrenbyEditor (ThrenbyProcessor& processor);
+    ~ThrenbyEditor() override;
+
+    /** The caption: "FREE  1.00 HZ  /  CYCLE 1000 MS", or "1/4 = 2.00 HZ  /  120.0 BPM" with sync
+        (with "120 BPM DEFAULT" when the host's tempo is missing or unusable). */
+    static juce::String captionText (bool sync, float rateHz, int division, double hostBpm);
+
+private:
+    void layoutBody() override;
+    void timerCallback() override;
+
+    ThrenbyProcessor& processor;
+    orl::corv::CorvaneModeSelector modeSelector;
+    orl::corv::CorvaneBypassButton bypassButton;
+    ThrenbyVisualiser visualiser;
+    orl::corv::CorvaneToggleButton syncButton;
+    juce::ComboBox divisionBox;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment;
+    orl::corv::CorvaneCaption tempoCaption;
+    orl::corv::CorvaneRotaryKnob rateKnob, divisionKnob, depthKnob, shapeKnob, swingKnob, phaseKnob, widthKnob,
+        mixKnob, outputKnob;
+    orl::corv::CorvanePresetUi presetUi;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThrenbyEditor)
+};
+} // namespace threnby

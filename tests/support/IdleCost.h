@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <sys/resource.h>
+
+namespace orl::test
+{
+/** True when an X display is there to open real windows on. Without a window manager JUCE
+    expects the window-manager atoms to exist, so they are created here first (once). */
+inline bool prepareDesktop()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return false;
+    static const bool prepared = []
+    {
+        for (auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE",
+                            "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE",
+                            "_NET_WM_WINDOW_TYPE_NORMAL", "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS",
+                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WORKAREA" })
+        {
+            juce::ChildProcess xprop;
+            if (! xprop.start (juce::StringArray { "xprop", "-root", "-f", atom, "8s", "-set", atom, "x" })
+                || ! xprop.waitForProcessToFinish (5000) || xprop.getExitCode() != 0)
+                return false;
+        }
+        return true;
+    }();
+    return prepared;
+}
+
+/** The process's CPU time in seconds, all threads. */
+inline double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+           + 1.0e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+/** What an open window costs while nothing changes: the share of one core the process uses
+    and the number of times the window painted. */
+struct IdleCost
+{
+    double cpuShare = -1.0; // negative when there is no display
+    int paints = 0;
+};
+
+/** Shows the component in a window of its own, lets it settle, then measures it for a while. */
+inline IdleCost measureWindow (juce::Component& component, int milliseconds)
+{
+    // The window's content: every paint of any part of the window passes through here.
+    struct Counter : juce::Component
+    {
+        int paints = 0;
+        void paintOverChildren (juce::Graphics&) override { ++paints; }
+    };
+
+    IdleCost cost;
+    if (! prepareDesktop())
+        return cost;
+
+    Counter window;
+    window.setSize (component.getWidth(), component.getHeight());
+    window.addAndMakeVisible (component);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (600); // first paint and caches
+
+    window.paints = 0;
+    const double wallStart = juce::Time::getMillisecondCounterHiRes();
+    const double cpuStart = processCpuSeconds();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    cost.cpuShare = (processCpuSeconds() - cpuStart) / ((juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001);
+    cost.paints = window.paints;
+
+    window.removeFromDesktop();
+    window.removeChildComponent (&component);
+    return cost;
+}
+
+/** What the component adds to an empty window of its size: the test's own message loop polls
+    and costs a few per cent of a core by itself, which no host's loop does. */
+inline IdleCost idleCost (juce::Component& component, int milliseconds)
+{
+    juce::Component blank;
+    blank.setSize (component.getWidth(), component.getHeight());
+    const auto base = measureWindow (blank, milliseconds);
+    if (base.cpuShare < 0.0)
+        return base;
+    auto cost = measureWindow (component, milliseconds);
+    cost.cpuShare = juce::jmax (0.0, cost.cpuShare - base.cpuShare);
+    return cost;
+}
+} // namespace orl::test
