@@ -131,11 +131,21 @@ protected:
 
     juce::Image capture (juce::Rectangle<int> area) { return x11::captureWindow (*editor->getPeer(), area); }
 
-    /** Opens and closes the editor a hundred times; the memory it holds must not grow. */
+    /** How often the reopening checks open the editor: a hundred, unless CORVANE_EDITOR_REOPENS
+        asks for fewer (the ThreadSanitizer run, where each opening costs seconds). */
+    static int reopenCount()
+    {
+        const auto asked = juce::SystemStats::getEnvironmentVariable ("CORVANE_EDITOR_REOPENS", {}).getIntValue();
+        return asked > 0 ? juce::jmin (asked, 100) : 100;
+    }
+
+    /** Opens and closes the editor again and again; the memory it holds must not grow. */
     void reopenHundredTimes()
     {
+        const int reopens = reopenCount();
+        const int settled = reopens / 5;
         std::int64_t baseline = 0;
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < reopens; ++i)
         {
             open();
             if (HasFatalFailure())
@@ -143,10 +153,13 @@ protected:
             pump (i % 10 == 0 ? 60 : 15); // now and then long enough for the visualiser's timer
             close();
             pump (5);
-            if (i == 19)
+            if (i == settled - 1)
                 baseline = residentBytes();
         }
-        // An editor is several megabytes (its cached pictures alone); 80 leaked ones show.
+        // An editor is several megabytes (its cached pictures alone); 80 leaked ones show. Too few
+        // openings to tell a leak from the allocator's own growth are not judged.
+        if (reopens < 100)
+            return;
         const auto growth = residentBytes() - baseline;
         EXPECT_LT (growth, 12 * 1024 * 1024) << "resident memory grew by " << growth << " bytes";
     }
