@@ -254,7 +254,7 @@ TEST_P (EditorWindow, reopensAHundredTimesWhileTheHostRestoresState)
     // running until the restoring thread has let go.
     pumpUntil ([&] { return finished.load(); }, 10000);
     host.join();
-    EXPECT_GT (restores.load(), 100);
+    EXPECT_GT (restores.load(), reopenCount()); // at least one restore for every opening
 }
 
 TEST_P (EditorWindow, hostAutomationMovesTheKnob)
