@@ -5,6 +5,7 @@
 #include "presets/PresetData.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,6 @@ inline std::map<juce::String, float> normalisedValues (juce::AudioProcessor& p)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             values[ranged->getParameterID()] = ranged->getValue();
     return values;
-}
-
-inline juce::MemoryBlock saveState (juce::AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-inline void restoreState (juce::AudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
 }
 
 inline juce::MemoryBlock blobOf (const juce::XmlElement& xml)

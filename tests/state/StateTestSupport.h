@@ -2,6 +2,7 @@
 
 #include "AllProcessors.h"
 #include "support/LeastTime.h"
+#include "support/StateBlocks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,18 +11,6 @@
 
 namespace corvane::test
 {
-inline juce::MemoryBlock saveState (juce::AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-inline void restoreState (juce::AudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
-}
-
 /** A blob as copyXmlToBinary lays it out (marker, length, text, NUL), around any bytes. */
 inline juce::MemoryBlock rawBlob (const std::string& text)
 {
