@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/NoiseBuffer.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -45,7 +47,7 @@ void setParameter (juce::AudioPluginInstance& instance, const juce::String& id, 
 void setParameterText (juce::AudioPluginInstance& instance, const juce::String& id, const juce::String& text);
 
 /** Reproducible white noise at the given peak level. */
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::int64 seed, float level = 0.5f);
+using corvane::test::fillNoise;
 
 /** Runs `buffer` through the instance in blocks of blockSize (the last one may be shorter),
     advancing the play head if one is given. */
