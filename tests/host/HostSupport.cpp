@@ -114,15 +114,6 @@ void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<flo
     }
 }
 
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-            if (! std::isfinite (buffer.getSample (c, n)))
-                return false;
-    return true;
-}
-
 bool hasDenormals (const juce::AudioBuffer<float>& buffer)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/BufferChecks.h"
 #include "support/NoiseBuffer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,7 +55,7 @@ using corvane::test::fillNoise;
 void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer, int blockSize,
                       TestPlayHead* playHead = nullptr);
 
-bool allFinite (const juce::AudioBuffer<float>& buffer);
+using corvane::test::allFinite;
 bool hasDenormals (const juce::AudioBuffer<float>& buffer);
 bool isSilent (const juce::AudioBuffer<float>& buffer);
 

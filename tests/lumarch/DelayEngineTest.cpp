@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "support/AllocationCounter.h"
+#include "support/BufferChecks.h"
 #include "support/NoiseBuffer.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@ constexpr float infF = std::numeric_limits<float>::infinity();
 constexpr double nanD = std::numeric_limits<double>::quiet_NaN();
 constexpr double infD = std::numeric_limits<double>::infinity();
 
-bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int n = 0; n < b.getNumSamples(); ++n)
-            if (! std::isfinite (b.getSample (c, n)))
-                return false;
-    return true;
-}
+using corvane::test::allFinite;
 
 using corvane::test::noiseBuffer;
 } // namespace

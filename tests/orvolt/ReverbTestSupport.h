@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReverbEngine.h"
+#include "support/BufferChecks.h"
 #include "support/NoiseBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -135,12 +136,5 @@ inline float peakFrom (const juce::AudioBuffer<float>& b, int from)
     return peak;
 }
 
-inline bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int n = 0; n < b.getNumSamples(); ++n)
-            if (! std::isfinite (b.getSample (c, n)))
-                return false;
-    return true;
-}
+using corvane::test::allFinite;
 } // namespace orvolt::test

@@ -90,15 +90,6 @@ inline float realValue (juce::AudioProcessor& p, const juce::String& id)
     return parameter.convertFrom0to1 (parameter.getValue());
 }
 
-inline std::map<juce::String, float> normalisedValues (juce::AudioProcessor& p)
-{
-    std::map<juce::String, float> values;
-    for (auto* parameter : p.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values[ranged->getParameterID()] = ranged->getValue();
-    return values;
-}
-
 inline juce::MemoryBlock blobOf (const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;

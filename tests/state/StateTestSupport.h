@@ -34,15 +34,6 @@ inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 }
 
-inline std::map<juce::String, float> normalisedValues (juce::AudioProcessor& p)
-{
-    std::map<juce::String, float> values;
-    for (auto* parameter : p.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values[ranged->getParameterID()] = ranged->getValue();
-    return values;
-}
-
 inline juce::RangedAudioParameter* rangedParameter (juce::AudioProcessor& p, const juce::String& id)
 {
     for (auto* parameter : p.getParameters())
