@@ -6,14 +6,14 @@
 
 namespace orl::params
 {
-juce::StringArray choiceNames (const ParameterSpec& spec)
+juce::StringArray choiceNames (const ParameterRow& spec)
 {
     if (spec.choices == nullptr)
         return {};
     return juce::StringArray (spec.choices, (int) spec.maximum + 1);
 }
 
-std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterSpec& spec,
+std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& spec,
                                                              const CustomParameterFactory& custom)
 {
     namespace f = formatted;

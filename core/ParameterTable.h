@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/ParameterSpec.h"
+#include "core/dsp/ParameterRow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,19 +11,19 @@
 namespace orl::params
 {
 /** Builds the plug-in's own `custom` rows. */
-using CustomParameterFactory = std::function<std::unique_ptr<juce::RangedAudioParameter> (const ParameterSpec&)>;
+using CustomParameterFactory = std::function<std::unique_ptr<juce::RangedAudioParameter> (const ParameterRow&)>;
 
 /** One parameter {id, version 1} from its row, with the suite's texts for its kind; a custom
     row goes to `custom`. */
-std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterSpec& spec,
+std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& spec,
                                                              const CustomParameterFactory& custom = {});
 
 /** The choice row's names, in index order. */
-juce::StringArray choiceNames (const ParameterSpec& spec);
+juce::StringArray choiceNames (const ParameterRow& spec);
 
 /** Every row of the table, in its order: the host's order. */
 template <size_t numRows>
-juce::AudioProcessorValueTreeState::ParameterLayout createLayout (const ParameterSpec* const (&table)[numRows],
+juce::AudioProcessorValueTreeState::ParameterLayout createLayout (const ParameterRow* const (&table)[numRows],
                                                                   const CustomParameterFactory& custom = {})
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/ParameterSpec.h"
+#include "core/dsp/ParameterRow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,7 +15,7 @@ namespace orl
 class ParameterValue
 {
 public:
-    ParameterValue (juce::AudioProcessorValueTreeState& state, const ParameterSpec& spec) noexcept
+    ParameterValue (juce::AudioProcessorValueTreeState& state, const ParameterRow& spec) noexcept
         : value (state.getRawParameterValue (spec.id)), fallback (spec.defaultValue), lastIndex ((int) spec.maximum)
     {
         jassert (value != nullptr);

@@ -11,6 +11,9 @@ CorvaneTextButton::CorvaneTextButton (juce::String textToShow, float heightOfFon
     setTitle (text);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setWantsKeyboardFocus (false);
+    // A click leaves the focus where it was (a name field keeps it), rather than passing it on
+    // to the parent as a component that wants no focus otherwise would.
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void CorvaneTextButton::setText (juce::String newText)

@@ -40,6 +40,10 @@ void styleTextField (juce::TextEditor& editor, float fontHeight)
     editor.setColour (juce::TextEditor::outlineColourId, palette::outline);
     editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
     editor.setColour (juce::TextEditor::textColourId, palette::text);
+    // Selected text and the caret in the kit's colours too, not the base look's blue.
+    editor.setColour (juce::TextEditor::highlightColourId, palette::accent.withAlpha ((juce::uint8) 0x59));
+    editor.setColour (juce::TextEditor::highlightedTextColourId, palette::text);
+    editor.setColour (juce::CaretComponent::caretColourId, palette::accentBright);
     editor.setIndents (8, 4); // lays the text out again only when the indents change
 }
 } // namespace orl::corv

@@ -10,7 +10,7 @@ const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
 
 namespace
 {
-std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterRow& spec)
 {
     // 300 ms at mid-travel: skew = ln 0.5 / ln ((300 - 1) / (2000 - 1)).
     juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.1f);

@@ -10,7 +10,7 @@ const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
 
 namespace
 {
-std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterRow& spec)
 {
     // 1.5 Hz at mid-travel: skew = ln 0.5 / ln ((1.5 - 0.05) / (20 - 0.05)).
     juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.001f);
@@ -20,7 +20,7 @@ std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterSpec& spec
         orl::params::formatted::withText (rateToText, orl::params::formatted::parseNumber));
 }
 
-std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterRow& spec)
 {
     return std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { spec.id, 1 }, spec.name, juce::NormalisableRange<float> (spec.minimum, spec.maximum, 1.0f),
@@ -43,7 +43,7 @@ juce::String phaseToText (float degrees)
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    return orl::params::createLayout (params::table, [] (const orl::ParameterSpec& spec) {
+    return orl::params::createLayout (params::table, [] (const orl::ParameterRow& spec) {
         return &spec == &params::rate ? rate (spec) : phase (spec);
     });
 }

@@ -11,7 +11,7 @@ juce::AudioParameterFloatAttributes labelled (const juce::String& label)
     return juce::AudioParameterFloatAttributes().withLabel (label);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> steppedParameter (const orl::ParameterSpec& spec, const juce::String& label)
+std::unique_ptr<juce::AudioParameterFloat> steppedParameter (const orl::ParameterRow& spec, const juce::String& label)
 {
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 }, spec.name,
                                                         juce::NormalisableRange<float> (spec.minimum, spec.maximum, 0.1f),
@@ -19,7 +19,7 @@ std::unique_ptr<juce::AudioParameterFloat> steppedParameter (const orl::Paramete
 }
 } // namespace
 
-std::unique_ptr<juce::AudioParameterFloat> rateParameter (const orl::ParameterSpec& spec)
+std::unique_ptr<juce::AudioParameterFloat> rateParameter (const orl::ParameterRow& spec)
 {
     juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.001f);
     range.setSkewForCentre (spec.centre);
@@ -27,12 +27,12 @@ std::unique_ptr<juce::AudioParameterFloat> rateParameter (const orl::ParameterSp
                                                         spec.defaultValue, labelled ("Hz"));
 }
 
-std::unique_ptr<juce::AudioParameterFloat> percentParameter (const orl::ParameterSpec& spec)
+std::unique_ptr<juce::AudioParameterFloat> percentParameter (const orl::ParameterRow& spec)
 {
     return steppedParameter (spec, "%");
 }
 
-std::unique_ptr<juce::AudioParameterFloat> outputParameter (const orl::ParameterSpec& spec)
+std::unique_ptr<juce::AudioParameterFloat> outputParameter (const orl::ParameterRow& spec)
 {
     return steppedParameter (spec, "dB");
 }
@@ -40,7 +40,7 @@ std::unique_ptr<juce::AudioParameterFloat> outputParameter (const orl::Parameter
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     return orl::params::createLayout (params::table,
-                                      [] (const orl::ParameterSpec& spec) -> std::unique_ptr<juce::RangedAudioParameter> {
+                                      [] (const orl::ParameterRow& spec) -> std::unique_ptr<juce::RangedAudioParameter> {
                                           if (&spec == &params::rate)
                                               return rateParameter (spec);
                                           if (&spec == &params::output)

@@ -44,7 +44,7 @@ TEST (ParameterValue, aParameterTheStateLacksReadsAsItsRowsDefault)
     GTEST_SKIP() << "the lookup asserts in debug builds";
 #else
     BareProcessor processor;
-    constexpr orl::ParameterSpec missing { "missing", "Missing", orl::ParameterKind::decibels, -12.0f, 12.0f, -6.0f };
+    constexpr orl::ParameterRow missing { "missing", "Missing", orl::ParameterKind::decibels, -12.0f, 12.0f, -6.0f };
     const orl::ParameterValue value (processor.state, missing);
     EXPECT_EQ (value.load(), -6.0f);
     EXPECT_FLOAT_EQ (value.gain(), std::pow (10.0f, -0.3f));
@@ -59,7 +59,7 @@ TEST (ParameterValue, aParameterTheStateLacksReadsAsItsRowsDefault)
 TEST (ParameterValue, choiceIndexAndGainReadingsAtTheirEdges)
 {
     BareProcessor processor;
-    constexpr orl::ParameterSpec pick { "pick", "Pick", orl::ParameterKind::choice, 0.0f, 2.0f, 0.0f };
+    constexpr orl::ParameterRow pick { "pick", "Pick", orl::ParameterKind::choice, 0.0f, 2.0f, 0.0f };
     const orl::ParameterValue value (processor.state, pick);
     auto& raw = *processor.state.getRawParameterValue ("pick");
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/ParameterSpec.h"
+#include "core/dsp/ParameterRow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,7 +11,7 @@ namespace corvane::test
 /** The processor offers exactly the table's rows, in their order, each with the row's name,
     range and default. */
 template <size_t numRows>
-void expectParametersFollowTable (juce::AudioProcessor& processor, const orl::ParameterSpec* const (&table)[numRows])
+void expectParametersFollowTable (juce::AudioProcessor& processor, const orl::ParameterRow* const (&table)[numRows])
 {
     const auto& parameters = processor.getParameters();
     ASSERT_EQ ((size_t) parameters.size(), numRows);

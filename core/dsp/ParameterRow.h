@@ -17,7 +17,7 @@ enum class ParameterKind
 /** One row of a plug-in's parameter table: the ID that hosts, saved states and presets know,
     the name hosts show, the range and default in the parameter's own units. Plain data, so the
     engines can take their defaults from the same rows as the processor its layout. */
-struct ParameterSpec
+struct ParameterRow
 {
     const char* id;
     const char* name;
@@ -30,12 +30,12 @@ struct ParameterSpec
 };
 
 /** The bypass switch every plug-in offers the host. */
-inline constexpr ParameterSpec bypassParameter { "bypass", "Bypass", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
+inline constexpr ParameterRow bypassParameter { "bypass", "Bypass", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 
 /** A percent row's default as a fraction, rounded once (as the decimal literal would be). */
-constexpr float defaultFraction (const ParameterSpec& spec) noexcept { return spec.defaultValue / 100.0f; }
+constexpr float defaultFraction (const ParameterRow& spec) noexcept { return spec.defaultValue / 100.0f; }
 
 /** A choice or toggle row's default as an index or switch. */
-constexpr int defaultIndex (const ParameterSpec& spec) noexcept { return (int) spec.defaultValue; }
-constexpr bool defaultOn (const ParameterSpec& spec) noexcept { return spec.defaultValue >= 0.5f; }
+constexpr int defaultIndex (const ParameterRow& spec) noexcept { return (int) spec.defaultValue; }
+constexpr bool defaultOn (const ParameterRow& spec) noexcept { return spec.defaultValue >= 0.5f; }
 } // namespace orl
