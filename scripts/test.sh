@@ -34,7 +34,7 @@ run_ctest "$root/test"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_and_build "$root/asan" -DCMAKE_BUILD_TYPE=Release -DCORVANE_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 CORVANE_EDITOR_REOPENS=20 \
     run_ctest "$root/asan" -LE daw
 
 echo "== ThreadSanitizer build"

@@ -1,5 +1,7 @@
 #include "ui/CorvaneVisualiser.h"
 
+#include <cmath>
+
 namespace orl::corv
 {
 CorvaneVisualiser::CorvaneVisualiser()
@@ -59,5 +61,26 @@ void CorvaneVisualiser::timerCallback()
         return;
 
     repaint();
+}
+
+std::uint64_t CorvaneVisualiser::mixKey (std::uint64_t key, float value) noexcept
+{
+    constexpr std::uint64_t keyPrime = 0x100000001b3ull;
+    key ^= (std::uint64_t) std::llrint ((double) value * 1000.0);
+    return key * keyPrime;
+}
+
+std::uint64_t CorvaneVisualiser::mixKey (std::uint64_t key, const juce::AudioProcessorValueTreeState* state,
+                                         std::initializer_list<const char*> ids)
+{
+    for (auto* id : ids)
+        key = mixKey (key, rawValue (state, id));
+    return key;
+}
+
+float CorvaneVisualiser::rawValue (const juce::AudioProcessorValueTreeState* state, const char* id)
+{
+    auto* value = state != nullptr ? state->getRawParameterValue (id) : nullptr;
+    return value != nullptr ? value->load() : 0.0f;
 }
 } // namespace orl::corv

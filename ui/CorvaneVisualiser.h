@@ -1,8 +1,10 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace orl::corv
 {
@@ -31,6 +33,22 @@ public:
     /** Draws the picture into bounds, (0, 0, width, height) in logical pixels; seconds is the
         high-resolution clock at the start of the paint. */
     virtual void drawVisualisation (juce::Graphics& g, juce::Rectangle<float> bounds, double seconds) = 0;
+
+protected:
+    /** Where a cache key starts; mixKey folds the picture's inputs into it. */
+    static constexpr std::uint64_t keySeed = 0x14650fb0739d0383ull;
+
+    /** Folds value into key at a thousandth's resolution (nearest, ties to even), so that
+        settings equal to the display's precision give equal keys. */
+    static std::uint64_t mixKey (std::uint64_t key, float value) noexcept;
+
+    /** Folds the raw value of each of the parameters into key, in order. */
+    static std::uint64_t mixKey (std::uint64_t key, const juce::AudioProcessorValueTreeState* state,
+                                 std::initializer_list<const char*> ids);
+
+    /** A parameter's raw value; 0 when there is no state or no parameter by that id. */
+    static float rawValue (const juce::AudioProcessorValueTreeState* state, const char* id);
+    static float rawValue (const juce::AudioProcessorValueTreeState& state, const char* id) { return rawValue (&state, id); }
 
 private:
     juce::Image cache;

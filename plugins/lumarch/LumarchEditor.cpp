@@ -5,8 +5,6 @@
 #include "core/TempoDivisions.h"
 #include "ui/Layout.h"
 
-#include <cmath>
-
 namespace lumarch
 {
 namespace layout = orl::corv::layout;
@@ -23,9 +21,6 @@ LumarchEditor::LumarchEditor (LumarchProcessor& p)
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser (p.apvts, [&p] { return p.getEffectiveDelayMs(); }),
-      syncButton (p.apvts, params::sync.id, "Sync"),
-      pingPongButton (p.apvts, params::pingpong.id, "Ping-Pong"),
-      tempoCaption ({}, 10.5f, 0.2f),
       timeKnob (p.apvts, params::time.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
       feedbackKnob (p.apvts, params::feedback.id, {}),
@@ -35,18 +30,16 @@ LumarchEditor::LumarchEditor (LumarchProcessor& p)
       widthKnob (p.apvts, params::width.id, {}),
       mixKnob (p.apvts, params::mix.id, {}),
       outputKnob (p.apvts, params::output.id, {}),
+      syncRow (p.apvts, params::sync.id, params::division.id, timeKnob, divisionKnob),
+      pingPongButton (p.apvts, params::pingpong.id, "Ping-Pong"),
       presetUi (*p.getPresetManager())
 {
-    divisionBox.addItemList (orl::tempoDivisionChoices, 1);
-    divisionBox.setTitle ("Division");
-    if (p.apvts.getParameter (params::division.id) != nullptr)
-        divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            p.apvts, params::division.id, divisionBox);
-
+    for (auto* child : std::initializer_list<juce::Component*> { &visualiser, &modeSelector, &bypassButton })
+        addAndMakeVisible (*child);
+    syncRow.addTo (*this);
     for (auto* child : std::initializer_list<juce::Component*> {
-             &visualiser, &modeSelector, &bypassButton, &syncButton, &divisionBox, &tempoCaption, &pingPongButton,
-             &timeKnob, &divisionKnob, &feedbackKnob, &toneKnob, &ageKnob, &wanderKnob, &widthKnob, &mixKnob,
-             &outputKnob })
+             &pingPongButton, &timeKnob, &divisionKnob, &feedbackKnob, &toneKnob, &ageKnob, &wanderKnob, &widthKnob,
+             &mixKnob, &outputKnob })
         addAndMakeVisible (*child);
 
     timerCallback();
@@ -76,32 +69,15 @@ juce::String LumarchEditor::captionText (bool sync, int division, float delayMs,
 {
     if (! sync)
         return "FREE  " + timeText (delayMs);
-    const auto tempo = orl::isUsableTempo (hostBpm) ? juce::String (hostBpm, 1) + " BPM"
-                                                    : juce::String ("120 BPM DEFAULT");
-    return orl::tempoDivisionChoices[division] + " = " + timeText (delayMs) + "  /  " + tempo;
+    return orl::tempoDivisionChoices[division] + " = " + timeText (delayMs) + "  /  "
+           + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
 }
 
 void LumarchEditor::timerCallback()
 {
-    auto raw = [this] (const char* id)
-    {
-        auto* value = processor.apvts.getRawParameterValue (id);
-        return value != nullptr ? value->load() : 0.0f;
-    };
-    const bool sync = raw (params::sync.id) >= 0.5f;
-    timeKnob.setVisible (! sync);
-    divisionKnob.setVisible (sync);
-    divisionBox.setEnabled (sync);
-    divisionBox.setAlpha (sync ? 1.0f : 0.45f);
-
+    const bool sync = syncRow.isSynced();
     // What the engine used in the last block: with sync it already follows tempo and division.
-    const auto text = captionText (sync, (int) std::nearbyint (raw (params::division.id)), processor.getEffectiveDelayMs(),
-                                   processor.getHostBpm());
-    if (text != tempoCaption.text)
-    {
-        tempoCaption.text = text;
-        tempoCaption.repaint();
-    }
+    syncRow.show (sync, captionText (sync, syncRow.division(), processor.getEffectiveDelayMs(), processor.getHostBpm()));
 }
 
 void LumarchEditor::layoutBody()
@@ -113,15 +89,11 @@ void LumarchEditor::layoutBody()
     // Lower than the shared strip, to leave room for the sync row.
     visualiser.setBounds (0, 76, 768, 80);
 
-    // The sync row runs from 60 px left of the first knob column's centre to 60 px right of the last.
-    const auto centre = [] (int column) { return layout::knobX (column) + layout::knobWidth / 2; };
-    auto row = juce::Rectangle<int> (centre (0) - 60, rowY, 0, rowHeight).withRight (centre (3) + 60);
-    syncButton.setBounds (row.removeFromLeft (72));
-    row.removeFromLeft (10);
-    divisionBox.setBounds (row.removeFromLeft (96));
+    // Ping-pong at the right end of the row; the caption meets the division box.
+    auto row = orl::corv::CorvaneSyncRow::span (rowY, rowHeight);
     pingPongButton.setBounds (row.removeFromRight (100));
     row.removeFromRight (10);
-    tempoCaption.setBounds (row);
+    syncRow.setBounds (row, 0);
 
     orl::corv::CorvaneRotaryKnob* upper[] = { &timeKnob, &feedbackKnob, &toneKnob, &ageKnob };
     orl::corv::CorvaneRotaryKnob* lower[] = { &wanderKnob, &widthKnob, &mixKnob, &outputKnob };

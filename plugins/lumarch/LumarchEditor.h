@@ -2,14 +2,12 @@
 
 #include "LumarchVisualiser.h"
 #include "ui/CorvaneBypassButton.h"
-#include "ui/CorvaneCaption.h"
 #include "ui/CorvaneEditor.h"
 #include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
+#include "ui/CorvaneSyncRow.h"
 #include "ui/CorvaneToggleButton.h"
 #include "ui/presets/CorvanePresetUi.h"
-
-#include <memory>
 
 namespace lumarch
 {
@@ -41,13 +39,10 @@ private:
     orl::corv::CorvaneModeSelector modeSelector;
     orl::corv::CorvaneBypassButton bypassButton;
     LumarchVisualiser visualiser;
-    orl::corv::CorvaneToggleButton syncButton;
-    orl::corv::CorvaneToggleButton pingPongButton;
-    juce::ComboBox divisionBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment;
-    orl::corv::CorvaneCaption tempoCaption;
     orl::corv::CorvaneRotaryKnob timeKnob, divisionKnob, feedbackKnob, toneKnob, ageKnob, wanderKnob, widthKnob,
         mixKnob, outputKnob;
+    orl::corv::CorvaneSyncRow syncRow;
+    orl::corv::CorvaneToggleButton pingPongButton;
     orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumarchEditor)

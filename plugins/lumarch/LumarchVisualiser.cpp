@@ -12,17 +12,9 @@ namespace
 {
 namespace palette = orl::corv::palette;
 
-constexpr std::uint64_t keySeed = 0x14650fb0739d0383ull;
-constexpr std::uint64_t keyPrime = 0x100000001b3ull;
 constexpr int maxBursts = 64;
 constexpr int burstPoints = 61;
 constexpr float windowSeconds = 3.2f;
-
-std::uint64_t mix (std::uint64_t key, float value)
-{
-    key ^= (std::uint64_t) std::llrint ((double) value * 1000.0); // nearest, ties to even
-    return key * keyPrime;
-}
 
 int modeIndex (float rawMode) { return (int) std::nearbyint (rawMode); }
 
@@ -48,17 +40,14 @@ LumarchVisualiser::~LumarchVisualiser()
 
 float LumarchVisualiser::raw (const char* id) const
 {
-    auto* value = parameters->getRawParameterValue (id);
-    return value != nullptr ? value->load() : 0.0f;
+    return rawValue (parameters, id);
 }
 
 std::uint64_t LumarchVisualiser::cacheKey() const
 {
-    auto key = mix (keySeed, delayTimeProvider());
-    for (auto* id : { params::feedback.id, params::tone.id, params::age.id, params::wander.id, params::mode.id,
-                      params::pingpong.id })
-        key = mix (key, raw (id));
-    return key;
+    return mixKey (mixKey (keySeed, delayTimeProvider()), parameters,
+                   { params::feedback.id, params::tone.id, params::age.id, params::wander.id, params::mode.id,
+                     params::pingpong.id });
 }
 
 bool LumarchVisualiser::isAnimated() const

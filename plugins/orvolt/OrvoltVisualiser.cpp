@@ -10,15 +10,7 @@ namespace orvolt
 {
 namespace
 {
-constexpr std::uint64_t keySeed = 0x14650fb0739d0383ull;
-constexpr std::uint64_t keyPrime = 0x100000001b3ull;
 constexpr std::uint32_t pictureSeed = 5;
-
-float raw (juce::AudioProcessorValueTreeState* state, const char* id)
-{
-    auto* value = state != nullptr ? state->getRawParameterValue (id) : nullptr;
-    return value != nullptr ? value->load() : 0.0f;
-}
 
 /** Uniform and normal numbers from one fixed-seed stream, so the picture never changes for
     equal settings. */
@@ -132,13 +124,9 @@ struct OrvoltVisualiser::Picture
 
 std::uint64_t OrvoltVisualiser::cacheKey() const
 {
-    auto h = keySeed;
-    for (auto* id : { params::mode.id, params::size.id, params::decay.id, params::darkness.id, params::predelay.id, params::diffusion.id })
-    {
-        h ^= (std::uint64_t) std::llrint ((double) raw (state, id) * 1000.0);
-        h *= keyPrime;
-    }
-    return h;
+    return mixKey (keySeed, state,
+                   { params::mode.id, params::size.id, params::decay.id, params::darkness.id, params::predelay.id,
+                     params::diffusion.id });
 }
 
 void OrvoltVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double)
@@ -146,14 +134,14 @@ void OrvoltVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<flo
     using namespace orl::corv;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const float preDelay = raw (state, params::predelay.id) * 0.001f;
+    const float preDelay = rawValue (state, params::predelay.id) * 0.001f;
     Picture pic { g,
-                  (int) std::nearbyint (raw (state, params::mode.id)),
-                  raw (state, params::size.id) * 0.01f,
-                  juce::jmax (raw (state, params::decay.id), 0.3f),
-                  raw (state, params::darkness.id) * 0.01f,
+                  (int) std::nearbyint (rawValue (state, params::mode.id)),
+                  rawValue (state, params::size.id) * 0.01f,
+                  juce::jmax (rawValue (state, params::decay.id), 0.3f),
+                  rawValue (state, params::darkness.id) * 0.01f,
                   preDelay,
-                  raw (state, params::diffusion.id) * 0.01f,
+                  rawValue (state, params::diffusion.id) * 0.01f,
                   y + 0.88f * h,
                   x + 0.12f * w,
                   x + 0.93f * w,

@@ -10,15 +10,7 @@ namespace tessard
 {
 namespace
 {
-constexpr std::uint64_t keySeed = 0x14650fb0739d0383ull;
-constexpr std::uint64_t keyPrime = 0x100000001b3ull;
 constexpr int curvePoints = 401;
-
-float raw (juce::AudioProcessorValueTreeState& state, const char* id)
-{
-    auto* value = state.getRawParameterValue (id);
-    return value != nullptr ? value->load() : 0.0f;
-}
 
 int modeIndex (float rawMode)
 {
@@ -33,18 +25,12 @@ TessardVisualiser::TessardVisualiser (juce::AudioProcessorValueTreeState& s)
 
 std::uint64_t TessardVisualiser::cacheKey() const
 {
-    auto h = keySeed;
-    for (auto* id : { params::mode.id, params::drive.id, params::texture.id, params::mix.id })
-    {
-        h ^= (std::uint64_t) std::llrint ((double) raw (state, id) * 1000.0);
-        h *= keyPrime;
-    }
-    return h;
+    return mixKey (keySeed, &state, { params::mode.id, params::drive.id, params::texture.id, params::mix.id });
 }
 
 bool TessardVisualiser::isAnimated() const
 {
-    return modeIndex (raw (state, params::mode.id)) == 2 && raw (state, params::texture.id) > 40.0f;
+    return modeIndex (rawValue (state, params::mode.id)) == 2 && rawValue (state, params::texture.id) > 40.0f;
 }
 
 float TessardVisualiser::transferCurve (int mode, float x, float drive, float texture, float jitter)
@@ -80,10 +66,10 @@ void TessardVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
 {
     using namespace orl::corv;
 
-    const int mode = modeIndex (raw (state, params::mode.id));
-    const float drive = raw (state, params::drive.id) * 0.01f;
-    const float texture = raw (state, params::texture.id) * 0.01f;
-    const float mix = raw (state, params::mix.id) * 0.01f;
+    const int mode = modeIndex (rawValue (state, params::mode.id));
+    const float drive = rawValue (state, params::drive.id) * 0.01f;
+    const float texture = rawValue (state, params::texture.id) * 0.01f;
+    const float mix = rawValue (state, params::mix.id) * 0.01f;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float centreY = y + 0.52f * h;

@@ -5,8 +5,6 @@
 #include "core/TempoDivisions.h"
 #include "ui/Layout.h"
 
-#include <cmath>
-
 namespace threnby
 {
 namespace layout = orl::corv::layout;
@@ -25,8 +23,6 @@ ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
       visualiser (
           p.apvts, [&p] { return p.getEngine().getPublishedPhase(); },
           [&p] { return p.getEngine().getPublishedRate(); }),
-      syncButton (p.apvts, params::sync.id, "Sync"),
-      tempoCaption ({}, 10.5f, 0.2f),
       rateKnob (p.apvts, params::rate.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
       depthKnob (p.apvts, params::depth.id, {}),
@@ -36,17 +32,14 @@ ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
       widthKnob (p.apvts, params::width.id, {}),
       mixKnob (p.apvts, params::mix.id, {}),
       outputKnob (p.apvts, params::output.id, {}),
+      syncRow (p.apvts, params::sync.id, params::division.id, rateKnob, divisionKnob),
       presetUi (*p.getPresetManager())
 {
-    divisionBox.addItemList (orl::tempoDivisionChoices, 1);
-    divisionBox.setTitle ("Division");
-    if (p.apvts.getParameter (params::division.id) != nullptr)
-        divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            p.apvts, params::division.id, divisionBox);
-
+    for (auto* child : std::initializer_list<juce::Component*> { &visualiser, &modeSelector, &bypassButton })
+        addAndMakeVisible (*child);
+    syncRow.addTo (*this);
     for (auto* child : std::initializer_list<juce::Component*> {
-             &visualiser, &modeSelector, &bypassButton, &syncButton, &divisionBox, &tempoCaption, &rateKnob,
-             &divisionKnob, &depthKnob, &shapeKnob, &swingKnob, &phaseKnob, &widthKnob, &mixKnob, &outputKnob })
+             &rateKnob, &divisionKnob, &depthKnob, &shapeKnob, &swingKnob, &phaseKnob, &widthKnob, &mixKnob, &outputKnob })
         addAndMakeVisible (*child);
 
     timerCallback();
@@ -74,30 +67,14 @@ juce::String ThrenbyEditor::captionText (bool sync, float rateHz, int division, 
     const auto fText = juce::String (f, f < 10.0 ? 2 : 1) + " HZ";
     if (! sync)
         return "FREE  " + fText + "  /  CYCLE " + juce::String (juce::roundToInt (1000.0 / f)) + " MS";
-    const auto tempo = orl::isUsableTempo (hostBpm) ? juce::String (hostBpm, 1) + " BPM"
-                                                    : juce::String ("120 BPM DEFAULT");
-    return orl::tempoDivisionChoices[index] + " = " + fText + "  /  " + tempo;
+    return orl::tempoDivisionChoices[index] + " = " + fText + "  /  " + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
 }
 
 void ThrenbyEditor::timerCallback()
 {
-    auto raw = [this] (const char* id)
-    {
-        auto* value = processor.apvts.getRawParameterValue (id);
-        return value != nullptr ? value->load() : 0.0f;
-    };
-    const bool sync = raw (params::sync.id) >= 0.5f;
-    rateKnob.setVisible (! sync);
-    divisionKnob.setVisible (sync);
-    divisionBox.setEnabled (sync);
-    divisionBox.setAlpha (sync ? 1.0f : 0.45f);
-
-    const auto text = captionText (sync, raw (params::rate.id), (int) std::nearbyint (raw (params::division.id)), processor.getHostBpm());
-    if (text != tempoCaption.text)
-    {
-        tempoCaption.text = text;
-        tempoCaption.repaint();
-    }
+    auto* rate = processor.apvts.getRawParameterValue (params::rate.id);
+    const bool sync = syncRow.isSynced();
+    syncRow.show (sync, captionText (sync, rate != nullptr ? rate->load() : 0.0f, syncRow.division(), processor.getHostBpm()));
 }
 
 void ThrenbyEditor::layoutBody()
@@ -109,14 +86,7 @@ void ThrenbyEditor::layoutBody()
     // Lower than the shared strip, to leave room for the sync row.
     visualiser.setBounds (0, 76, 768, 82);
 
-    // The sync row runs from 60 px left of the first knob column's centre to 60 px right of the last.
-    const auto centre = [] (int column) { return layout::knobX (column) + layout::knobWidth / 2; };
-    auto row = juce::Rectangle<int> (centre (0) - 60, rowY, 0, rowHeight).withRight (centre (3) + 60);
-    syncButton.setBounds (row.removeFromLeft (72));
-    row.removeFromLeft (10);
-    divisionBox.setBounds (row.removeFromLeft (96));
-    row.removeFromLeft (10);
-    tempoCaption.setBounds (row);
+    syncRow.setBounds (orl::corv::CorvaneSyncRow::span (rowY, rowHeight), 10);
 
     orl::corv::CorvaneRotaryKnob* upper[] = { &rateKnob, &depthKnob, &shapeKnob, &swingKnob };
     orl::corv::CorvaneRotaryKnob* lower[] = { &phaseKnob, &widthKnob, &mixKnob, &outputKnob };

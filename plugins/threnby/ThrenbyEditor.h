@@ -2,14 +2,11 @@
 
 #include "ThrenbyVisualiser.h"
 #include "ui/CorvaneBypassButton.h"
-#include "ui/CorvaneCaption.h"
 #include "ui/CorvaneEditor.h"
 #include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
-#include "ui/CorvaneToggleButton.h"
+#include "ui/CorvaneSyncRow.h"
 #include "ui/presets/CorvanePresetUi.h"
-
-#include <memory>
 
 namespace threnby
 {
@@ -38,12 +35,9 @@ private:
     orl::corv::CorvaneModeSelector modeSelector;
     orl::corv::CorvaneBypassButton bypassButton;
     ThrenbyVisualiser visualiser;
-    orl::corv::CorvaneToggleButton syncButton;
-    juce::ComboBox divisionBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment;
-    orl::corv::CorvaneCaption tempoCaption;
     orl::corv::CorvaneRotaryKnob rateKnob, divisionKnob, depthKnob, shapeKnob, swingKnob, phaseKnob, widthKnob,
         mixKnob, outputKnob;
+    orl::corv::CorvaneSyncRow syncRow;
     orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThrenbyEditor)

@@ -15,8 +15,6 @@ namespace
 {
 namespace palette = orl::corv::palette;
 
-constexpr std::uint64_t keySeed = 0x14650fb0739d0383ull;
-constexpr std::uint64_t keyPrime = 0x100000001b3ull;
 constexpr int curveSteps = 360; // 361 points over two cycles
 constexpr int tideMode = 1;
 } // namespace
@@ -36,19 +34,14 @@ ThrenbyVisualiser::~ThrenbyVisualiser()
 
 float ThrenbyVisualiser::raw (const char* id) const
 {
-    auto* value = parameters->getRawParameterValue (id);
-    return value != nullptr ? value->load() : 0.0f;
+    return rawValue (parameters, id);
 }
 
 std::uint64_t ThrenbyVisualiser::cacheKey() const
 {
-    auto key = keySeed;
-    for (auto* id : { params::mode.id, params::depth.id, params::shape.id, params::swing.id, params::phase.id, params::rate.id, params::sync.id, params::division.id })
-    {
-        key ^= (std::uint64_t) std::llrint ((double) raw (id) * 1000.0); // nearest, ties to even
-        key *= keyPrime;
-    }
-    return key;
+    return mixKey (keySeed, parameters,
+                   { params::mode.id, params::depth.id, params::shape.id, params::swing.id, params::phase.id,
+                     params::rate.id, params::sync.id, params::division.id });
 }
 
 juce::String ThrenbyVisualiser::labelText() const

@@ -10,15 +10,7 @@ namespace wendal
 {
 namespace
 {
-constexpr std::uint64_t keySeed = 0x14650fb0739d0383ull;
-constexpr std::uint64_t keyPrime = 0x100000001b3ull;
 constexpr int wavePoints = 221;
-
-float raw (juce::AudioProcessorValueTreeState& state, const char* id)
-{
-    auto* value = state.getRawParameterValue (id);
-    return value != nullptr ? value->load() : 0.0f;
-}
 
 // A horizontal gradient that fades the wave out towards both ends of the strip.
 juce::ColourGradient fadingGradient (juce::Colour colour, float alpha, float left, float right, float y)
@@ -41,22 +33,16 @@ WendalVisualiser::~WendalVisualiser() = default;
 
 std::uint64_t WendalVisualiser::cacheKey() const
 {
-    auto h = keySeed;
-    for (auto* id : { params::rate.id, params::depth.id, params::mix.id })
-    {
-        h ^= (std::uint64_t) std::llrint ((double) raw (state, id) * 1000.0);
-        h *= keyPrime;
-    }
-    return h;
+    return mixKey (keySeed, &state, { params::rate.id, params::depth.id, params::mix.id });
 }
 
 void WendalVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> bounds, double seconds)
 {
     using namespace orl::corv;
 
-    const float rate = raw (state, params::rate.id);
-    const float depth = raw (state, params::depth.id) * 0.01f;
-    const float mix = raw (state, params::mix.id) * 0.01f;
+    const float rate = rawValue (state, params::rate.id);
+    const float depth = rawValue (state, params::depth.id) * 0.01f;
+    const float mix = rawValue (state, params::mix.id) * 0.01f;
 
     const float x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const float centreY = y + 0.55f * h;
