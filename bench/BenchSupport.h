@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/NoiseBuffer.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -8,12 +10,7 @@ namespace corvane::bench
 /** A stereo buffer of reproducible white noise at -6 dBFS. */
 inline juce::AudioBuffer<float> noiseBuffer (int numSamples, juce::int64 seed = 1234)
 {
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    juce::Random random (seed);
-    for (int c = 0; c < 2; ++c)
-        for (int n = 0; n < numSamples; ++n)
-            buffer.setSample (c, n, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
-    return buffer;
+    return corvane::test::noiseBuffer (2, numSamples, seed, 0.5f);
 }
 
 /** The counter that reports seconds per stereo frame (printed in ns with --benchmark_counters_tabular). */

@@ -1,30 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include "support/QuietProcessor.h"
 #include "ui/CorvaneBackground.h"
 #include "ui/CorvaneEditor.h"
 #include "ui/Layout.h"
 
 namespace
 {
-class IdleProcessor : public juce::AudioProcessor
+class IdleProcessor : public corvane::test::QuietProcessor
 {
 public:
-    const juce::String getName() const override { return "Idle"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    IdleProcessor() : QuietProcessor ("Idle") {}
 };
 
 class ShellOnly : public orl::corv::CorvaneEditor

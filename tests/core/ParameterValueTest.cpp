@@ -1,5 +1,6 @@
 #include "core/ParameterFactories.h"
 #include "core/ParameterValue.h"
+#include "support/QuietProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace
 {
 /** A processor whose state holds the bypass switch and a three-way choice. */
-struct BareProcessor : juce::AudioProcessor
+struct BareProcessor : corvane::test::QuietProcessor
 {
     BareProcessor()
         : state (*this, nullptr, "S",
@@ -18,22 +19,6 @@ struct BareProcessor : juce::AudioProcessor
                                                                  juce::StringArray { "a", "b", "c" }, 0) })
     {
     }
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
     juce::AudioProcessorValueTreeState state;
 };
 } // namespace

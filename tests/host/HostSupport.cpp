@@ -98,14 +98,6 @@ void setParameterText (juce::AudioPluginInstance& instance, const juce::String& 
         p->setValueNotifyingHost (p->getValueForText (text));
 }
 
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::int64 seed, float level)
-{
-    juce::Random random (seed);
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-            buffer.setSample (c, n, (random.nextFloat() * 2.0f - 1.0f) * level);
-}
-
 void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer, int blockSize,
                       TestPlayHead* playHead)
 {
@@ -120,15 +112,6 @@ void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<flo
         if (playHead != nullptr)
             playHead->advance (n);
     }
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-            if (! std::isfinite (buffer.getSample (c, n)))
-                return false;
-    return true;
 }
 
 bool hasDenormals (const juce::AudioBuffer<float>& buffer)

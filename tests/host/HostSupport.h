@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/BufferChecks.h"
+#include "support/NoiseBuffer.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -45,14 +48,14 @@ void setParameter (juce::AudioPluginInstance& instance, const juce::String& id, 
 void setParameterText (juce::AudioPluginInstance& instance, const juce::String& id, const juce::String& text);
 
 /** Reproducible white noise at the given peak level. */
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::int64 seed, float level = 0.5f);
+using corvane::test::fillNoise;
 
 /** Runs `buffer` through the instance in blocks of blockSize (the last one may be shorter),
     advancing the play head if one is given. */
 void processInBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer, int blockSize,
                       TestPlayHead* playHead = nullptr);
 
-bool allFinite (const juce::AudioBuffer<float>& buffer);
+using corvane::test::allFinite;
 bool hasDenormals (const juce::AudioBuffer<float>& buffer);
 bool isSilent (const juce::AudioBuffer<float>& buffer);
 

@@ -1,4 +1,5 @@
 #include "X11Desktop.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,16 +19,6 @@ int logError (::Display*, XErrorEvent* event)
     std::fprintf (stderr, "X error %d (request %d) ignored\n", (int) event->error_code, (int) event->request_code);
     return 0;
 }
-
-// Looked up with "only if exists" by JUCE's windowing code, which fails on a bare server.
-constexpr const char* windowManagerAtoms[] = {
-    "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-    "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-    "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE",
-    "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-    "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-    "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_FULLSCREEN",
-};
 } // namespace
 
 bool prepareDisplay()
@@ -40,9 +31,7 @@ bool prepareDisplay()
     if (display == nullptr)
         return false;
     XSetErrorHandler (logError);
-    for (const auto* atom : windowManagerAtoms)
-        XInternAtom (display, atom, False);
-    XSync (display, False);
+    corvane::test::internWindowManagerAtoms (display);
     return true;
 }
 

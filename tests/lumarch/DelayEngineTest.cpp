@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "support/AllocationCounter.h"
+#include "support/BufferChecks.h"
+#include "support/NoiseBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +21,9 @@ constexpr float infF = std::numeric_limits<float>::infinity();
 constexpr double nanD = std::numeric_limits<double>::quiet_NaN();
 constexpr double infD = std::numeric_limits<double>::infinity();
 
-bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int n = 0; n < b.getNumSamples(); ++n)
-            if (! std::isfinite (b.getSample (c, n)))
-                return false;
-    return true;
-}
+using corvane::test::allFinite;
 
-juce::AudioBuffer<float> noise (int numChannels, int numSamples, juce::int64 seed, float level)
-{
-    juce::AudioBuffer<float> b (numChannels, numSamples);
-    juce::Random r (seed);
-    for (int c = 0; c < numChannels; ++c)
-        for (int n = 0; n < numSamples; ++n)
-            b.setSample (c, n, (r.nextFloat() * 2.0f - 1.0f) * level);
-    return b;
-}
+using corvane::test::noiseBuffer;
 } // namespace
 
 TEST (DelayEngine, targetDelayFollowsTimeOrTempo)
@@ -109,7 +96,7 @@ TEST (DelayEngine, prepareSizesTheLinesForTheLongestDelay)
         DelayEngine engine;
         prepareWith (engine, plainSettings(), bad);
         EXPECT_FALSE (engine.isPrepared()) << bad;
-        auto buffer = noise (2, 256, 3, 0.5f);
+        auto buffer = noiseBuffer (2, 256, 3, 0.5f);
         const auto copy = buffer;
         engine.process (buffer); // unprepared: the audio is left alone
         for (int c = 0; c < 2; ++c)
@@ -331,7 +318,7 @@ TEST (DelayEngine, nonFiniteInputSamplesCountAsSilence)
     prepareWith (engine, s, 48000.0);
     prepareWith (reference, s, 48000.0);
 
-    auto input = noise (2, 4800, 7, 0.5f);
+    auto input = noiseBuffer (2, 4800, 7, 0.5f);
     auto clean = input;
     struct Bad
     {
@@ -368,7 +355,7 @@ TEST (DelayEngine, oneChannelBufferGetsTheAverageOfBothSides)
     prepareWith (stereo, s, 48000.0);
 
     const int blocks = 60, blockSize = 480;
-    const auto input = noise (1, blocks * blockSize, 11, 0.7f);
+    const auto input = noiseBuffer (1, blocks * blockSize, 11, 0.7f);
     juce::AudioBuffer<float> one (1, blocks * blockSize), two (2, blocks * blockSize);
     one.copyFrom (0, 0, input, 0, 0, input.getNumSamples());
     two.copyFrom (0, 0, input, 0, 0, input.getNumSamples());
@@ -409,12 +396,12 @@ TEST (DelayEngine, bypassFadesOutThenPassesAndReturnsWithoutOldEchoes)
     DelayEngine engine;
     prepareWith (engine, s, rate);
 
-    auto ringing = noise (2, 4800, 5, 0.5f);
+    auto ringing = noiseBuffer (2, 4800, 5, 0.5f);
     processInBlocks (engine, ringing, 480, s);
 
     // Bypass on: the output fades to the input over 960 samples, then the input passes as is.
     s.bypass = true;
-    auto during = noise (2, 4800, 6, 0.5f);
+    auto during = noiseBuffer (2, 4800, 6, 0.5f);
     const auto input = during;
     processInBlocks (engine, during, 480, s);
     EXPECT_TRUE (engine.isBypassed());
@@ -444,7 +431,7 @@ TEST (DelayEngine, resetWhileBypassedStartsBypassed)
     DelayEngine engine;
     prepareWith (engine, s, 48000.0);
     EXPECT_TRUE (engine.isBypassed());
-    auto buffer = noise (2, 512, 9, 0.5f);
+    auto buffer = noiseBuffer (2, 512, 9, 0.5f);
     const auto input = buffer;
     engine.setParameters (s);
     engine.process (buffer);
@@ -464,7 +451,7 @@ TEST (DelayEngine, identicalAfterEveryPrepare)
     s.mix = 0.5f;
     s.width = 1.6f;
     DelayEngine engine;
-    const auto input = noise (2, 48000, 21, 0.5f);
+    const auto input = noiseBuffer (2, 48000, 21, 0.5f);
 
     prepareWith (engine, s, 48000.0);
     auto first = input;
@@ -490,8 +477,8 @@ TEST (DelayEngine, processAllocatesNothing)
     DelayEngine engine;
     prepareWith (engine, s, 48000.0);
 
-    auto stereo = noise (2, 512, 1, 1.0f);
-    auto mono = noise (1, 512, 2, 1.0f);
+    auto stereo = noiseBuffer (2, 512, 1, 1.0f);
+    auto mono = noiseBuffer (1, 512, 2, 1.0f);
     auto overflow = impulses (2, 512, { 3 }, 3.0e38f);
 
     corvane::test::ScopedAllocationCounter counter;
@@ -534,7 +521,7 @@ TEST (DelayEngine, fullFeedbackWithFullScaleNoiseStaysBounded)
             prepareWith (engine, s, rate);
 
             const int blockSize = 1024;
-            auto block = noise (2, blockSize, 17, 1.0f);
+            auto block = noiseBuffer (2, blockSize, 17, 1.0f);
             const auto source = block;
             float peak = 0.0f;
             bool finite = true;
@@ -573,7 +560,7 @@ TEST (DelayEngine, tempoChangingEveryBlockStaysInRange)
         s.bpm = tempos[b % 12];
         s.division = (b * 7) % 13 - 1; // includes -1 and 12
         const auto n = 1 + random.nextInt (700);
-        auto block = noise (2, n, b, 1.0f);
+        auto block = noiseBuffer (2, n, b, 1.0f);
         engine.setParameters (s);
         engine.process (block);
         ASSERT_TRUE (allFinite (block)) << b;

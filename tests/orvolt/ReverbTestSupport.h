@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ReverbEngine.h"
+#include "support/BufferChecks.h"
+#include "support/NoiseBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -57,12 +59,7 @@ inline juce::AudioBuffer<float> impulse (int numSamples, int numChannels = 2)
 
 inline juce::AudioBuffer<float> noise (int numSamples, float level, juce::int64 seed = 99)
 {
-    juce::AudioBuffer<float> b (2, numSamples);
-    juce::Random random (seed);
-    for (int c = 0; c < 2; ++c)
-        for (int n = 0; n < numSamples; ++n)
-            b.setSample (c, n, (random.nextFloat() * 2.0f - 1.0f) * level);
-    return b;
+    return corvane::test::noiseBuffer (2, numSamples, seed, level);
 }
 
 /** RBJ band-pass (0 dB peak) in double precision, applied twice for steeper skirts. */
@@ -139,12 +136,5 @@ inline float peakFrom (const juce::AudioBuffer<float>& b, int from)
     return peak;
 }
 
-inline bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int n = 0; n < b.getNumSamples(); ++n)
-            if (! std::isfinite (b.getSample (c, n)))
-                return false;
-    return true;
-}
+using corvane::test::allFinite;
 } // namespace orvolt::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ParameterFactories.h"
+#include "support/QuietProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,10 +10,10 @@ namespace corvane::test
 /** A processor with a handful of parameters for the preset file tests:
     "depth" and "mix" in percent (0..100, default 50), "output" in decibels (-24..12,
     default 0), "rate" a plain float (0.1..10, default 1) and "bypass". */
-class PresetTestProcessor final : public juce::AudioProcessor
+class PresetTestProcessor final : public QuietProcessor
 {
 public:
-    PresetTestProcessor()
+    PresetTestProcessor() : QuietProcessor ("PresetTest")
     {
         namespace f = orl::params::formatted;
         addParameter (f::percent ("depth", "Depth", 100.0f, 50.0f).release());
@@ -32,22 +33,5 @@ public:
         jassertfalse;
         return *dynamic_cast<juce::RangedAudioParameter*> (getParameters().getFirst());
     }
-
-    const juce::String getName() const override { return "PresetTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 } // namespace corvane::test

@@ -5,6 +5,7 @@
 #include "presets/PresetData.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -87,27 +88,6 @@ inline float realValue (juce::AudioProcessor& p, const juce::String& id)
 {
     auto& parameter = param (p, id);
     return parameter.convertFrom0to1 (parameter.getValue());
-}
-
-inline std::map<juce::String, float> normalisedValues (juce::AudioProcessor& p)
-{
-    std::map<juce::String, float> values;
-    for (auto* parameter : p.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values[ranged->getParameterID()] = ranged->getValue();
-    return values;
-}
-
-inline juce::MemoryBlock saveState (juce::AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-inline void restoreState (juce::AudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
 }
 
 inline juce::MemoryBlock blobOf (const juce::XmlElement& xml)

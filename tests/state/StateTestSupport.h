@@ -2,6 +2,7 @@
 
 #include "AllProcessors.h"
 #include "support/LeastTime.h"
+#include "support/StateBlocks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,18 +11,6 @@
 
 namespace corvane::test
 {
-inline juce::MemoryBlock saveState (juce::AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-inline void restoreState (juce::AudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
-}
-
 /** A blob as copyXmlToBinary lays it out (marker, length, text, NUL), around any bytes. */
 inline juce::MemoryBlock rawBlob (const std::string& text)
 {
@@ -43,15 +32,6 @@ inline juce::MemoryBlock blobOf (const juce::XmlElement& xml)
 inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-inline std::map<juce::String, float> normalisedValues (juce::AudioProcessor& p)
-{
-    std::map<juce::String, float> values;
-    for (auto* parameter : p.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values[ranged->getParameterID()] = ranged->getValue();
-    return values;
 }
 
 inline juce::RangedAudioParameter* rangedParameter (juce::AudioProcessor& p, const juce::String& id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WindowManagerAtoms.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <sys/resource.h>
@@ -10,23 +12,7 @@ namespace orl::test
     expects the window-manager atoms to exist, so they are created here first (once). */
 inline bool prepareDesktop()
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
-    static const bool prepared = []
-    {
-        for (auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE",
-                            "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS",
-                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WORKAREA" })
-        {
-            juce::ChildProcess xprop;
-            if (! xprop.start (juce::StringArray { "xprop", "-root", "-f", atom, "8s", "-set", atom, "x" })
-                || ! xprop.waitForProcessToFinish (5000) || xprop.getExitCode() != 0)
-                return false;
-        }
-        return true;
-    }();
-    return prepared;
+    return corvane::test::createWindowManagerAtoms();
 }
 
 /** The process's CPU time in seconds, all threads. */

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 namespace orl::test
 {
@@ -59,5 +61,14 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
     return true;
+}
+
+/** The FNV-style mix the visualisers' cache keys use, written out here: each value in thousandths. */
+inline std::uint64_t mixed (std::initializer_list<std::int64_t> thousandths)
+{
+    std::uint64_t key = 0x14650fb0739d0383ull;
+    for (auto v : thousandths)
+        key = (key ^ (std::uint64_t) v) * 0x100000001b3ull;
+    return key;
 }
 } // namespace orl::test

@@ -1,5 +1,6 @@
 #include "RhythmEngine.h"
 #include "support/AllocationCounter.h"
+#include "support/BufferChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +83,7 @@ void run (RhythmEngine& engine, juce::AudioBuffer<float>& buffer, const Paramete
     }
 }
 
-bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int n = 0; n < b.getNumSamples(); ++n)
-            if (! std::isfinite (b.getSample (c, n)))
-                return false;
-    return true;
-}
+using corvane::test::allFinite;
 
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
 {

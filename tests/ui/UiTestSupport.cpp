@@ -17,7 +17,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout testLayout()
 } // namespace
 
 UiTestProcessor::UiTestProcessor()
-    : juce::AudioProcessor (BusesProperties()
+    : QuietProcessor ("UiTest", BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       state (*this, nullptr, "ORLState", testLayout())

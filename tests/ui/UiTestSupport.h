@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QuietProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -7,29 +9,12 @@
 namespace corvane::uitest
 {
 /** A processor with a small parameter state ("mix", "mode", "bypass") for editors and widgets under test. */
-class UiTestProcessor : public juce::AudioProcessor
+class UiTestProcessor : public corvane::test::QuietProcessor
 {
 public:
     UiTestProcessor();
 
     juce::AudioProcessorValueTreeState& getState() noexcept { return state; }
-
-    const juce::String getName() const override { return "UiTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     juce::AudioProcessorValueTreeState state;

@@ -1,6 +1,13 @@
 #include "ScreenWindow.h"
 
-#include "WindowManagerAtoms.h"
+#include "support/WindowManagerAtoms.h"
+
+namespace
+{
+// JUCE reads the atoms when its message manager starts, before any test runs; this object is
+// linked into the executable itself, so the initialiser is kept.
+const bool atomsCreatedBeforeMain = (corvane::test::createWindowManagerAtoms(), true);
+} // namespace
 
 namespace corvane::test
 {

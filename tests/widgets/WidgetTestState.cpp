@@ -24,7 +24,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout widgetLayout()
 } // namespace
 
 WidgetTestProcessor::WidgetTestProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo())),
+    : QuietProcessor ("Widget test", BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo())),
       state (*this, nullptr, "ORLState", widgetLayout())
 {
 }

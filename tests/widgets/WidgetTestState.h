@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QuietProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
@@ -8,27 +10,10 @@ namespace corvane::test
 {
 /** A processor with a parameter state of the kinds the widgets bind to: a float with a unit
     label, a float with its own texts, choices of three and four, two switches. */
-class WidgetTestProcessor : public juce::AudioProcessor
+class WidgetTestProcessor : public QuietProcessor
 {
 public:
     WidgetTestProcessor();
-
-    const juce::String getName() const override { return "Widget test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 };

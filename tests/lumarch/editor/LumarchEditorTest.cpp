@@ -13,47 +13,16 @@
 namespace
 {
 using namespace orl::corv;
+using orl::test::brightness;
+using orl::test::FixedTempo;
 using lumarch::LumarchEditor;
 
 // Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
-/** A host play head with a fixed tempo (none when bpm is 0). */
-struct FixedTempo : juce::AudioPlayHead
+struct LumarchEditorTest : orl::test::EditorFixture<lumarch::LumarchProcessor>
 {
-    double bpm = 120.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm > 0.0)
-            info.setBpm (bpm);
-        return info;
-    }
 };
-
-struct LumarchEditorTest : ::testing::Test
-{
-    corvane::test::TempHome home;
-    lumarch::LumarchProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
-
-    juce::ComboBox& divisionBox() { return *orl::test::childrenOfType<juce::ComboBox> (*editor).at (0); }
-    CorvaneCaption& tempoCaption() { return *orl::test::childrenOfType<CorvaneCaption> (*editor).at (0); }
-    CorvaneRotaryKnob& knob (size_t index) { return *orl::test::childrenOfType<CorvaneRotaryKnob> (*editor).at (index); }
-
-    /** One block through the processor, so it publishes its delay time and the host tempo. */
-    void processBlock (FixedTempo& head)
-    {
-        processor.setPlayHead (&head);
-        processor.prepareToPlay (48000.0, 256);
-        juce::AudioBuffer<float> buffer (2, 256);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor.processBlock (buffer, midi);
-    }
-};
-
-float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()); }
 } // namespace
 
 TEST_F (LumarchEditorTest, BodyLayout)
@@ -93,14 +62,7 @@ TEST_F (LumarchEditorTest, BodyLayout)
         EXPECT_EQ (knobs[i]->getCaption(), expected[i].caption);
     }
 
-    auto bars = orl::test::childrenOfType<CorvanePresetBar> (*editor);
-    auto browsers = orl::test::childrenOfType<CorvanePresetBrowser> (*editor);
-    ASSERT_EQ (bars.size(), 1u);
-    ASSERT_EQ (browsers.size(), 1u);
-    EXPECT_EQ (bars[0]->getBounds(), layout::presetBar);
-    EXPECT_EQ (browsers[0]->getBounds(), layout::browser);
-    EXPECT_FALSE (browsers[0]->isVisible());
-    EXPECT_EQ (editor->getChildren().getLast(), browsers[0]);
+    orl::test::expectPresetBarAndBrowser (*editor);
 }
 
 TEST_F (LumarchEditorTest, CaptionTexts)

@@ -39,14 +39,7 @@ int alphaIn (const juce::Image& image, float x, float y0, float y1, int halfWidt
 
 float burstX (int i, float ms) { return left + (float) i * ms * 0.001f * pxPerSecond; }
 
-/** The FNV-style mix the key uses, written out here: each value in thousandths. */
-std::uint64_t mixed (std::initializer_list<std::int64_t> thousandths)
-{
-    std::uint64_t key = 0x14650fb0739d0383ull;
-    for (auto v : thousandths)
-        key = (key ^ (std::uint64_t) v) * 0x100000001b3ull;
-    return key;
-}
+using orl::test::mixed;
 } // namespace
 
 TEST_F (LumarchVisualiserTest, CacheKeyAtTheDefaultsAndWhatItIgnores)

@@ -13,27 +13,15 @@
 namespace
 {
 using namespace orl::corv;
+using orl::test::brightness;
+using orl::test::pressAt;
 
 // Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
-struct OrvoltEditorTest : ::testing::Test
+struct OrvoltEditorTest : orl::test::EditorFixture<orvolt::OrvoltProcessor>
 {
-    corvane::test::TempHome home;
-    orvolt::OrvoltProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
 };
-
-float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()); }
-
-// A press inside the component at a local position, as the mouse delivers it.
-juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
-             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position,
-             now, 1, false };
-}
 } // namespace
 
 TEST_F (OrvoltEditorTest, BodyLayout)
@@ -65,14 +53,7 @@ TEST_F (OrvoltEditorTest, BodyLayout)
     ASSERT_EQ (bypass.size(), 1u);
     EXPECT_EQ (bypass[0]->getBounds(), layout::bypass);
 
-    auto bars = orl::test::childrenOfType<CorvanePresetBar> (*editor);
-    auto browsers = orl::test::childrenOfType<CorvanePresetBrowser> (*editor);
-    ASSERT_EQ (bars.size(), 1u);
-    ASSERT_EQ (browsers.size(), 1u);
-    EXPECT_EQ (bars[0]->getBounds(), layout::presetBar);
-    EXPECT_EQ (browsers[0]->getBounds(), layout::browser);
-    EXPECT_FALSE (browsers[0]->isVisible());
-    EXPECT_EQ (editor->getChildren().getLast(), browsers[0]);
+    orl::test::expectPresetBarAndBrowser (*editor);
 }
 
 TEST_F (OrvoltEditorTest, SnapshotAtTheDefaults)

@@ -13,16 +13,13 @@
 namespace
 {
 using namespace orl::corv;
+using orl::test::brightness;
 
 // Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
-struct TessardEditorTest : ::testing::Test
+struct TessardEditorTest : orl::test::EditorFixture<tessard::TessardProcessor>
 {
-    corvane::test::TempHome home;
-    tessard::TessardProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
-
     CorvaneCaption& latencyCaption()
     {
         auto captions = orl::test::childrenOfType<CorvaneCaption> (*editor);
@@ -30,8 +27,6 @@ struct TessardEditorTest : ::testing::Test
         return *captions.back();
     }
 };
-
-float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()); }
 
 // The latency of an oversampler set up as the engine sets up its own, rounded to whole samples.
 int referenceLatency (int stages)
@@ -81,14 +76,7 @@ TEST_F (TessardEditorTest, BodyLayout)
     EXPECT_EQ (toggles[0]->getBounds(), layout::bypass);
     EXPECT_EQ (toggles[1]->getBounds(), juce::Rectangle<int> (565, 399, 110, 24));
 
-    auto bars = orl::test::childrenOfType<CorvanePresetBar> (*editor);
-    auto browsers = orl::test::childrenOfType<CorvanePresetBrowser> (*editor);
-    ASSERT_EQ (bars.size(), 1u);
-    ASSERT_EQ (browsers.size(), 1u);
-    EXPECT_EQ (bars[0]->getBounds(), layout::presetBar);
-    EXPECT_EQ (browsers[0]->getBounds(), layout::browser);
-    EXPECT_FALSE (browsers[0]->isVisible());
-    EXPECT_EQ (editor->getChildren().getLast(), browsers[0]);
+    orl::test::expectPresetBarAndBrowser (*editor);
 }
 
 TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)

@@ -14,45 +14,15 @@
 namespace
 {
 using namespace orl::corv;
+using orl::test::brightness;
+using orl::test::FixedTempo;
 using threnby::ThrenbyEditor;
 
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
-struct FixedTempo : juce::AudioPlayHead
+struct ThrenbyEditorTest : orl::test::EditorFixture<threnby::ThrenbyProcessor>
 {
-    double bpm = 120.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm > 0.0)
-            info.setBpm (bpm);
-        info.setIsPlaying (true);
-        return info;
-    }
 };
-
-struct ThrenbyEditorTest : ::testing::Test
-{
-    corvane::test::TempHome home;
-    threnby::ThrenbyProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
-
-    juce::ComboBox& divisionBox() { return *orl::test::childrenOfType<juce::ComboBox> (*editor).at (0); }
-    CorvaneCaption& tempoCaption() { return *orl::test::childrenOfType<CorvaneCaption> (*editor).at (0); }
-    CorvaneRotaryKnob& knob (size_t index) { return *orl::test::childrenOfType<CorvaneRotaryKnob> (*editor).at (index); }
-
-    void processBlock (FixedTempo& head)
-    {
-        processor.setPlayHead (&head);
-        processor.prepareToPlay (48000.0, 256);
-        juce::AudioBuffer<float> buffer (2, 256);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor.processBlock (buffer, midi);
-    }
-};
-
-float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()); }
 } // namespace
 
 TEST_F (ThrenbyEditorTest, BodyLayout)
@@ -85,14 +55,7 @@ TEST_F (ThrenbyEditorTest, BodyLayout)
         EXPECT_EQ (knobs[i]->getCaption(), expected[i].caption);
     }
 
-    auto bars = orl::test::childrenOfType<CorvanePresetBar> (*editor);
-    auto browsers = orl::test::childrenOfType<CorvanePresetBrowser> (*editor);
-    ASSERT_EQ (bars.size(), 1u);
-    ASSERT_EQ (browsers.size(), 1u);
-    EXPECT_EQ (bars[0]->getBounds(), layout::presetBar);
-    EXPECT_EQ (browsers[0]->getBounds(), layout::browser);
-    EXPECT_FALSE (browsers[0]->isVisible());
-    EXPECT_EQ (editor->getChildren().getLast(), browsers[0]);
+    orl::test::expectPresetBarAndBrowser (*editor);
 }
 
 TEST_F (ThrenbyEditorTest, CaptionTexts)
@@ -118,7 +81,7 @@ TEST_F (ThrenbyEditorTest, CaptionFollowsTheHostTempoThatTheProcessorPublishes)
 {
     EXPECT_EQ (tempoCaption().text, "FREE  1.00 HZ  /  CYCLE 1000 MS");
     orl::test::setParameter (processor.apvts, "sync", 1.0f);
-    FixedTempo head;
+    FixedTempo head (true); // a playing transport
     head.bpm = 90.0;
     processBlock (head);
     orl::test::pumpMessages (250);

@@ -38,13 +38,7 @@ int drawnPixels (const juce::Image& image, int x0, int x1, int y0, int y1, int t
     return count;
 }
 
-std::uint64_t mixed (std::initializer_list<std::int64_t> thousandths)
-{
-    std::uint64_t key = 0x14650fb0739d0383ull;
-    for (auto v : thousandths)
-        key = (key ^ (std::uint64_t) v) * 0x100000001b3ull;
-    return key;
-}
+using orl::test::mixed;
 } // namespace
 
 TEST_F (ThrenbyVisualiserTest, CacheKeyAtTheDefaultsAndAlwaysAnimated)

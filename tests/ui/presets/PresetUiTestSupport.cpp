@@ -1,10 +1,9 @@
 #include "PresetUiTestSupport.h"
 
+#include "support/WindowManagerAtoms.h"
 
 namespace corvane::test
 {
-void createWindowManagerAtoms();
-
 
 PresetTestEditor::PresetTestEditor (PresetProcessor& owner)
     : orl::corv::CorvaneEditor (owner, "Tessard", "Saturation & Distortion", "1.0.0"),

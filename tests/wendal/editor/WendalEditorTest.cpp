@@ -14,18 +14,14 @@
 namespace
 {
 using namespace orl::corv;
+using orl::test::brightness;
 
 // Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
 
-struct WendalEditorTest : ::testing::Test
+struct WendalEditorTest : orl::test::EditorFixture<wendal::WendalProcessor>
 {
-    corvane::test::TempHome home;
-    wendal::WendalProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
 };
-
-float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()); }
 
 // Where the value arc of a knob starts: the track's 7:30 end, at the knob face's radius R.
 juce::Point<float> arcStart (int column, int top)
@@ -64,14 +60,7 @@ TEST_F (WendalEditorTest, BodyLayoutAndCaptions)
     EXPECT_EQ (bypass[0]->getBounds(), layout::bypass);
     EXPECT_TRUE (orl::test::childrenOfType<CorvaneModeSelector> (*editor).empty());
 
-    auto bars = orl::test::childrenOfType<CorvanePresetBar> (*editor);
-    auto browsers = orl::test::childrenOfType<CorvanePresetBrowser> (*editor);
-    ASSERT_EQ (bars.size(), 1u);
-    ASSERT_EQ (browsers.size(), 1u);
-    EXPECT_EQ (bars[0]->getBounds(), layout::presetBar);
-    EXPECT_EQ (browsers[0]->getBounds(), layout::browser);
-    EXPECT_FALSE (browsers[0]->isVisible());
-    EXPECT_EQ (editor->getChildren().getLast(), browsers[0]) << "the open browser must lie above everything";
+    orl::test::expectPresetBarAndBrowser (*editor);
 }
 
 TEST_F (WendalEditorTest, SnapshotAtTheDefaults)
