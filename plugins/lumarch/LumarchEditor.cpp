@@ -3,6 +3,7 @@
 #include "LumarchParameterTable.h"
 #include "LumarchProcessor.h"
 #include "core/TempoDivisions.h"
+#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 
 namespace lumarch
@@ -16,7 +17,7 @@ constexpr int upperKnobY = 190, lowerKnobY = 326;
 } // namespace
 
 LumarchEditor::LumarchEditor (LumarchProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Lumarch", "Atmospheric Memory Delay", "1.0.0"),
+    : orl::corv::CorvaneEditor (p, "Lumarch", "Atmospheric Memory Delay", orl::presets::pluginVersion),
       processor (p),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),

@@ -2,6 +2,7 @@
 
 #include "OrvoltParameterTable.h"
 #include "OrvoltProcessor.h"
+#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 
 namespace orvolt
@@ -9,7 +10,7 @@ namespace orvolt
 namespace layout = orl::corv::layout;
 
 OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Orvolt", "Dark Atmospheric Reverb", "1.0.0"),
+    : orl::corv::CorvaneEditor (p, "Orvolt", "Dark Atmospheric Reverb", orl::presets::pluginVersion),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
       sizeKnob (p.apvts, params::size.id, {}),

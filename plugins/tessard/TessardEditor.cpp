@@ -2,6 +2,7 @@
 
 #include "TessardParameterTable.h"
 #include "TessardProcessor.h"
+#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
 
@@ -10,7 +11,7 @@ namespace tessard
 namespace layout = orl::corv::layout;
 
 TessardEditor::TessardEditor (TessardProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", "1.0.0"),
+    : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", orl::presets::pluginVersion),
       processor (p),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),

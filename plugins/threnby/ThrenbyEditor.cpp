@@ -3,6 +3,7 @@
 #include "ThrenbyParameterTable.h"
 #include "ThrenbyProcessor.h"
 #include "core/TempoDivisions.h"
+#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 
 namespace threnby
@@ -16,7 +17,7 @@ constexpr int upperKnobY = 192, lowerKnobY = 328;
 } // namespace
 
 ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Threnby", "Organic Rhythmic Modulation", "1.0.0"),
+    : orl::corv::CorvaneEditor (p, "Threnby", "Organic Rhythmic Modulation", orl::presets::pluginVersion),
       processor (p),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),

@@ -2,6 +2,7 @@
 
 #include "WendalParameterTable.h"
 #include "WendalProcessor.h"
+#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 
 namespace wendal
@@ -9,7 +10,7 @@ namespace wendal
 namespace layout = orl::corv::layout;
 
 WendalEditor::WendalEditor (WendalProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Wendal", "Organic Modulation", "1.0.0"),
+    : orl::corv::CorvaneEditor (p, "Wendal", "Organic Modulation", orl::presets::pluginVersion),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser (p.apvts),
       rateKnob (p.apvts, params::rate.id, {}),
