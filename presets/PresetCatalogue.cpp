@@ -3,6 +3,7 @@
 #include "presets/PresetFile.h"
 #include "presets/SafeFileWrite.h"
 #include "presets/SafeXmlParse.h"
+#include "presets/XmlCharacterReferences.h"
 
 #include <algorithm>
 
@@ -248,8 +249,9 @@ void PresetManager::saveFavourites()
 {
     juce::XmlElement root ("Favourites");
     root.setAttribute ("product", productInfo.id);
+    // A key holds a file's name, which may carry what an XML file cannot.
     for (const auto& key : favourites)
-        root.createNewChildElement ("Favourite")->setAttribute ("key", key);
+        root.createNewChildElement ("Favourite")->setAttribute ("key", withoutNonXmlCharacters (key));
 
     juce::String error;
     if (! writeTextFileSafely (userFolder.getChildFile ("favourites.xml"), root.toString(), error))

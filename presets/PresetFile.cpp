@@ -78,7 +78,8 @@ bool fail (juce::String& error, const juce::String& message)
 std::unique_ptr<juce::XmlElement> presetToXml (const PresetData& data)
 {
     auto root = std::make_unique<juce::XmlElement> ("CorvanePreset");
-    root->setAttribute ("format", data.format);
+    // The document is always written in the current format, whatever the record says.
+    root->setAttribute ("format", presetFormatVersion);
     root->setAttribute ("product", data.product);
     root->setAttribute ("productName", data.productName);
     root->setAttribute ("pluginVersion", data.pluginVersion);

@@ -3,6 +3,7 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetResources.h"
 #include "presets/SafeFileWrite.h"
+#include "presets/XmlCharacterReferences.h"
 
 namespace orl::presets
 {
@@ -54,7 +55,7 @@ PresetResult PresetManager::saveAs (PresetInfo info, bool overwrite)
 {
     info.name = sanitiseField (info.name);
     info.category = sanitiseField (info.category);
-    info.description = info.description.substring (0, maxDescriptionLength).trim();
+    info.description = withoutNonXmlCharacters (info.description).substring (0, maxDescriptionLength).trim();
 
     if (info.name.isEmpty())
         return PresetResult::failure (PresetStatus::invalid, "Enter a name.");

@@ -387,3 +387,56 @@ TEST_F (UserPresets, writeFailuresKeepEverythingAsItWas)
     EXPECT_EQ (parent.loadFileAsString(), "x");
     EXPECT_TRUE (source.existsAsFile());
 }
+
+TEST_F (UserPresets, TextThatNoFileCanHoldNeverCostsAPresetFavouritesOrProject)
+{
+    // What a paste of damaged UTF-8 (F4 90 80 80) gives, and the other code points that XML
+    // cannot hold.
+    const auto beyond = juce::String::charToString ((juce::juce_wchar) 0x110000);
+    const auto damaged = beyond + juce::String::charToString (0xd800) + juce::String::charToString (0xffff);
+
+    setReal (processor, "mix", 64.0f);
+    const auto saved = manager().saveAs (named ("Pad" + beyond, "Cat" + damaged, "Line" + beyond + "\nTwo"), false);
+    EXPECT_EQ (saved.status, PresetStatus::ok);
+    EXPECT_EQ (saved.message, "Saved \"Pad\"");
+    EXPECT_EQ (saved.key, "user:Pad.cvpreset");
+    manager().rescan();
+    ASSERT_NE (manager().findEntry ("user:Pad.cvpreset"), nullptr) << "listed after a rescan";
+    const auto data = readPreset (manager(), folder.getChildFile ("Pad.cvpreset"));
+    EXPECT_EQ (data.info.name, "Pad");
+    EXPECT_EQ (data.info.category, "Cat");
+    EXPECT_EQ (data.info.description, "Line\nTwo");
+
+    const auto renamed = manager().rename ("user:Pad.cvpreset", damaged + "Lead" + beyond);
+    EXPECT_EQ (renamed.status, PresetStatus::ok);
+    EXPECT_EQ (renamed.key, "user:Lead.cvpreset");
+    manager().rescan();
+    ASSERT_NE (manager().findEntry ("user:Lead.cvpreset"), nullptr) << "the renamed preset is still there";
+    EXPECT_EQ (manager().findEntry ("user:Lead.cvpreset")->info.name, "Lead");
+    EXPECT_EQ (presetFilesIn (folder), (juce::StringArray { "Lead.cvpreset" }));
+
+    // A file whose name on disk is such bytes (put there by other means) is listed under
+    // a key that holds U+110000. Starring it and saving a project with it current keep
+    // everything else.
+    const auto oddFile = folder.getChildFile ("Odd" + beyond + ".cvpreset");
+    writePresetFile (oddFile, "com.corvane.tester", "Odd", { { "mix", 77.0f } });
+    manager().rescan();
+    const auto oddKey = "user:Odd" + beyond + ".cvpreset";
+    ASSERT_NE (manager().findEntry (oddKey), nullptr);
+    manager().setFavourite ("user:Lead.cvpreset", true);
+    manager().setFavourite (oddKey, true);
+    manager().rescan();
+    EXPECT_TRUE (manager().isFavourite ("user:Lead.cvpreset")) << "the favourites file still reads";
+    EXPECT_FALSE (folder.getChildFile ("favourites.xml").loadFileAsString().contains ("&#1114112;"));
+
+    ASSERT_TRUE (manager().load (oddKey).succeeded());
+    setReal (processor, "depth", 12.0f);
+    const auto blob = saveState (processor);
+    EXPECT_FALSE (juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 8)
+                      .contains ("&#1114112;"));
+    PresetProcessor reopened;
+    reopened.startPresets (PresetProcessor::table (3), {}, folder);
+    restoreState (reopened, blob);
+    EXPECT_EQ (normalisedValues (reopened), normalisedValues (processor)) << "the project is not refused";
+    EXPECT_EQ (reopened.presets().currentPreset().name, "Odd");
+}
