@@ -1,5 +1,6 @@
 #include "presets/PresetManager.h"
 
+#include "presets/FolderLock.h"
 #include "presets/PresetFile.h"
 #include "presets/SafeFileWrite.h"
 #include "presets/SafeXmlParse.h"
@@ -35,6 +36,11 @@ void PresetManager::rescan()
     const auto accepted = expectation();
     for (const auto& file : userFolder.findChildFiles (juce::File::findFiles, false, "*.cvpreset"))
     {
+        // Hidden files are never presets: a save in progress (here or in another instance)
+        // or one cut short by a crash leaves its temporary file under such a name.
+        if (file.getFileName().startsWithChar ('.'))
+            continue;
+
         PresetData data;
         juce::String ignored;
         if (! loadPresetFile (file, accepted, data, ignored))
@@ -205,44 +211,72 @@ void PresetManager::setFavourite (const juce::String& key, bool favourite)
 {
     // The list must be read from disk before it is changed, or the write would drop it.
     ensureScanned();
-    if (hasFavourite (key) == favourite)
-        return;
+    changeFavourites ([this, &key, favourite]
+    {
+        if (hasFavourite (key) == favourite)
+            return false;
 
-    if (favourite)
-        addFavourite (key);
-    else
-        removeFavourite (key);
-    saveFavourites();
+        if (favourite)
+            addFavourite (key);
+        else
+            removeFavourite (key);
+        return true;
+    });
+}
+
+void PresetManager::changeFavourites (const std::function<bool()>& change)
+{
+    // Another instance on the same folder may have changed the file since this one read
+    // it: the change is made to the list as the file holds it now, with the other instances
+    // kept out until it is written. A file that is missing or cannot be read gives no list
+    // to start from, so the one in memory is kept.
+    const FolderLock folderLock (userFolder);
+    juce::StringArray keys;
+    if (readFavouritesFile (keys))
+        setFavouriteKeys (keys);
+
+    if (change())
+        saveFavourites();
 }
 
 void PresetManager::loadFavourites()
 {
+    juce::StringArray keys;
+    readFavouritesFile (keys);
+    setFavouriteKeys (keys);
+}
+
+void PresetManager::setFavouriteKeys (const juce::StringArray& keys)
+{
     favourites.clear();
     favouriteKeys.clear();
+    for (const auto& key : keys)
+        if (! hasFavourite (key))
+            addFavourite (key);
+}
 
+bool PresetManager::readFavouritesFile (juce::StringArray& keys) const
+{
+    keys.clear();
     const auto file = userFolder.getChildFile ("favourites.xml");
-    if (! file.existsAsFile())
-        return;
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+        return false;
 
     // Parsed from text with the bounded reader: no DOCTYPE can make it open another file,
     // and no crafted file can stall it.
     // The read is bounded too, so a favourites file that is really a device or a huge file is
     // treated as damaged instead of read without end.
     juce::String text, ignored;
-    if (! readTextFileLimited (file, maxPresetFileBytes, text))
-        return;
+    if (readTextFileLimited (file, maxPresetFileBytes, text) != ReadResult::ok)
+        return false;
     const auto root = parseXmlText (text, ignored);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Favourites"))
-        return;
+        return false;
 
     for (auto* child : root->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("Favourite"))
-            continue;
-        const auto key = child->getStringAttribute ("key");
-        if (! hasFavourite (key))
-            addFavourite (key);
-    }
+        if (child->getTagName().equalsIgnoreCase ("Favourite"))
+            keys.add (child->getStringAttribute ("key"));
+    return true;
 }
 
 void PresetManager::saveFavourites()

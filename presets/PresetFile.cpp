@@ -123,8 +123,15 @@ bool loadPresetFile (const juce::File& file, const Expectation& expectation,
     // Read the text first and parse the string, so that nothing in the document (a DOCTYPE
     // naming another file, say) can make the parser open anything else.
     juce::String text;
-    if (! readTextFileLimited (file, maxPresetFileBytes, text))
-        return fail (error, tooLarge);
+    switch (readTextFileLimited (file, maxPresetFileBytes, text))
+    {
+        case ReadResult::ok:       break;
+        case ReadResult::tooLarge: return fail (error, tooLarge);
+        // It was a regular file a moment ago: it cannot be opened (no right to read it) or
+        // read (an input error), or it has been replaced since.
+        case ReadResult::notRegular:
+        case ReadResult::failed:   return fail (error, "Cannot read " + file.getFullPathName());
+    }
 
     juce::String parseError;
     const auto xml = parseXmlText (text, parseError);

@@ -4,6 +4,7 @@
 #include "presets/PresetRecords.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -100,7 +101,9 @@ public:
     PresetResult importPreset (const juce::File& source);
     PresetResult exportPreset (const juce::String& key, juce::File destination);
 
-    PresetResult writeUserPreset (const PresetInfo& info, const juce::File& file);
+    /** newFile: the file must not exist yet; when another instance has made it since the
+        look-up, nothing is written and the result is nameTaken. */
+    PresetResult writeUserPreset (const PresetInfo& info, const juce::File& file, bool newFile = false);
     PresetData captureCurrent (const PresetInfo& info) const;
     bool presetDataFor (const juce::String& key, PresetData& out, juce::String& error);
     PresetData stampProduct (PresetData data) const;
@@ -116,6 +119,13 @@ private:
     bool hasFavourite (const juce::String& key) const;
     void addFavourite (const juce::String& key);
     void removeFavourite (const juce::String& key);
+    void setFavouriteKeys (const juce::StringArray& keys);
+    /** The keys the favourites file holds, in its order; false when it is missing, too
+        large, unreadable or not a favourites document. */
+    bool readFavouritesFile (juce::StringArray& keys) const;
+    /** Re-reads the favourites file, applies change (which returns whether it changed the
+        list) and writes the list back when it changed. */
+    void changeFavourites (const std::function<bool()>& change);
     void setLastMessage (const juce::String& text);
     void dropStash();
     juce::String joinedLoadNotes() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/RegularFileReader.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -32,7 +34,6 @@ constexpr int maxXmlDistinctNames = 1024;
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::String& parseError);
 
 /** Reads a regular file as text (UTF-8, or UTF-16 with a byte-order mark), never more than
-    maxBytes + 1 bytes whatever size the file claims. Returns false when more than maxBytes
-    were available; text is empty when the file is not a regular file or cannot be read. */
-bool readTextFileLimited (const juce::File& file, juce::int64 maxBytes, juce::String& text);
+    maxBytes + 1 bytes whatever size the file claims; text is set only when the result is ok. */
+ReadResult readTextFileLimited (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 } // namespace orl::presets
