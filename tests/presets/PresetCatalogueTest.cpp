@@ -209,6 +209,49 @@ TEST (PresetCatalogue, favouritesFileReading)
     EXPECT_EQ (manager.getFavourites(), (juce::StringArray { "factory:Preset 0" }));
 }
 
+TEST_F (CatalogueFixture, hiddenFilesAreNeverListed)
+{
+    // What a save cut short by a crash leaves, and one in flight in another instance.
+    const auto folder = processor.presets().getUserFolder();
+    writePresetFile (folder.getChildFile (".b_temp3f2a91c0.cvpreset"), "com.corvane.tester", "pad 2", { { "mix", 2.0f } });
+    writePresetFile (folder.getChildFile (".cvpreset"), "com.corvane.tester", "Dot", { { "mix", 2.0f } });
+
+    auto& manager = processor.presets();
+    manager.rescan();
+    EXPECT_EQ (manager.entries().size(), 8u);
+    EXPECT_EQ (manager.findEntry ("user:.b_temp3f2a91c0.cvpreset"), nullptr);
+    EXPECT_EQ (manager.load ("user:.b_temp3f2a91c0.cvpreset").status, orl::presets::PresetStatus::notFound);
+    EXPECT_EQ (manager.rename ("user:.cvpreset", "Visible").status, orl::presets::PresetStatus::notFound);
+}
+
+TEST (PresetCatalogue, favouritesFileSizeLimitAtItsBoundary)
+{
+    TempHome home;
+    PresetProcessor processor;
+    processor.startPresets (PresetProcessor::table (3));
+    auto& manager = processor.presets();
+    const auto file = manager.getUserFolder().getChildFile ("favourites.xml");
+    file.getParentDirectory().createDirectory();
+    const juce::String text ("<Favourites><Favourite key=\"factory:Preset 1\"/></Favourites>");
+
+    // A valid document padded with trailing blanks to exactly the limit, then one byte more.
+    for (const auto extra : { 0, 1 })
+    {
+        {
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            out << text;
+            out.writeRepeatedByte (' ', (size_t) (orl::presets::maxPresetFileBytes - text.getNumBytesAsUTF8() + (juce::int64) extra));
+        }
+        ASSERT_EQ (file.getSize(), orl::presets::maxPresetFileBytes + extra);
+
+        manager.rescan();
+        EXPECT_EQ (manager.isFavourite ("factory:Preset 1"), extra == 0) << extra;
+    }
+    file.deleteFile();
+}
+
 TEST (PresetCatalogue, favouritesWriteFailureIsReportedInLastMessage)
 {
     TempHome home;

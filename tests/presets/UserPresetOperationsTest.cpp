@@ -1,6 +1,9 @@
 #include "PresetTestSupport.h"
 #include "support/TempHome.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace corvane::test;
 using orl::presets::PresetInfo;
 using orl::presets::PresetKind;
@@ -439,4 +442,60 @@ TEST_F (UserPresets, TextThatNoFileCanHoldNeverCostsAPresetFavouritesOrProject)
     restoreState (reopened, blob);
     EXPECT_EQ (normalisedValues (reopened), normalisedValues (processor)) << "the project is not refused";
     EXPECT_EQ (reopened.presets().currentPreset().name, "Odd");
+}
+
+TEST_F (UserPresets, aFileThatCannotBeReadIsNamedAsSuch)
+{
+    // Reading /proc/self/mem from its start fails with an input error, whoever the user is.
+    const juce::File unreadable ("/proc/self/mem");
+    const auto imported = manager().importPreset (unreadable);
+    EXPECT_EQ (imported.status, PresetStatus::invalid);
+    EXPECT_EQ (imported.message, "Cannot read /proc/self/mem");
+    EXPECT_EQ (manager().entries().size(), 3u);
+}
+
+TEST_F (UserPresets, aFileWithoutTheRightToReadItIsNamedAsSuch)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their mode; aFileThatCannotBeReadIsNamedAsSuch covers the message";
+
+    const auto source = writePresetFile (home.folder().getChildFile ("Locked.cvpreset"), "com.corvane.tester", "Locked",
+                                         { { "mix", 3.0f } });
+    ASSERT_EQ (::chmod (source.getFullPathName().toRawUTF8(), 0), 0);
+    const auto imported = manager().importPreset (source);
+    ::chmod (source.getFullPathName().toRawUTF8(), 0644);
+    EXPECT_EQ (imported.status, PresetStatus::invalid);
+    EXPECT_EQ (imported.message, "Cannot read " + source.getFullPathName());
+}
+
+TEST_F (UserPresets, aFailedExportLeavesNoFoldersBehind)
+{
+    const auto outFolder = home.folder().getChildFile ("exports");
+    outFolder.createDirectory();
+
+    // Twenty-five levels of long folder names: the path grows past what the system allows
+    // part way down, after some of the folders were made.
+    auto deep = outFolder;
+    for (int level = 0; level < 25; ++level)
+        deep = deep.getChildFile (juce::String::repeatedString ("d", 200) + juce::String (level));
+    const auto tooDeep = manager().exportPreset ("factory:Preset 1", deep.getChildFile ("Deep"));
+    EXPECT_EQ (tooDeep.status, PresetStatus::fileError);
+    EXPECT_TRUE (tooDeep.message.startsWith ("Cannot create the folder ")) << tooDeep.message;
+    EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray()) << "the folders made on the way are gone";
+
+    // The folders can be made but the file cannot: its name leaves no room for the
+    // temporary file's.
+    const auto longName = outFolder.getChildFile ("a/b").getChildFile (juce::String::repeatedString ("n", 240));
+    const auto unwritable = manager().exportPreset ("factory:Preset 1", longName);
+    EXPECT_EQ (unwritable.status, PresetStatus::fileError);
+    EXPECT_EQ (unwritable.message, "Cannot write " + longName.getFullPathName() + ".cvpreset");
+    EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray());
+
+    // A folder that was there before stays.
+    outFolder.getChildFile ("kept").createDirectory();
+    EXPECT_EQ (manager().exportPreset ("factory:Preset 1", outFolder.getChildFile ("kept/new").getChildFile (
+                                                               juce::String::repeatedString ("n", 240))).status,
+               PresetStatus::fileError);
+    EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray ("kept"));
+    EXPECT_EQ (presetFilesIn (outFolder.getChildFile ("kept")), juce::StringArray());
 }
