@@ -1,22 +1,33 @@
-#include "presets/PresetManager.h"
+#include "presets/PresetCatalogue.h"
 
-#include "presets/FolderLock.h"
 #include "presets/PresetFile.h"
-#include "presets/SafeFileWrite.h"
-#include "presets/SafeXmlParse.h"
-#include "presets/XmlCharacterReferences.h"
 
 #include <algorithm>
 
 namespace orl::presets
 {
-void PresetManager::ensureScanned()
+juce::String keyForFile (const juce::File& file)
+{
+    return "user:" + file.getFileName();
+}
+
+PresetCatalogue::PresetCatalogue (const std::vector<FactoryPreset>& table, juce::StringArray order, juce::File folder,
+                                  juce::String product, Expectation accepted)
+    : factoryPresets (table),
+      categoryOrder (std::move (order)),
+      userFolder (std::move (folder)),
+      productId (std::move (product)),
+      expectation (std::move (accepted))
+{
+}
+
+void PresetCatalogue::ensureScanned()
 {
     if (! scanned)
         rescan();
 }
 
-void PresetManager::rescan()
+void PresetCatalogue::rescan()
 {
     scanned = true;
     catalogue.clear();
@@ -33,7 +44,6 @@ void PresetManager::rescan()
     }
 
     std::vector<PresetEntry> users;
-    const auto accepted = expectation();
     for (const auto& file : userFolder.findChildFiles (juce::File::findFiles, false, "*.cvpreset"))
     {
         // Hidden files are never presets: a save in progress (here or in another instance)
@@ -43,7 +53,7 @@ void PresetManager::rescan()
 
         PresetData data;
         juce::String ignored;
-        if (! loadPresetFile (file, accepted, data, ignored))
+        if (! loadPresetFile (file, expectation, data, ignored))
             continue;
 
         PresetEntry entry;
@@ -64,13 +74,13 @@ void PresetManager::rescan()
     loadFavourites();
 }
 
-const std::vector<PresetEntry>& PresetManager::entries()
+const std::vector<PresetEntry>& PresetCatalogue::entries()
 {
     ensureScanned();
     return catalogue;
 }
 
-const PresetEntry* PresetManager::findEntry (const juce::String& key)
+const PresetEntry* PresetCatalogue::findEntry (const juce::String& key)
 {
     ensureScanned();
     for (const auto& entry : catalogue)
@@ -79,7 +89,7 @@ const PresetEntry* PresetManager::findEntry (const juce::String& key)
     return nullptr;
 }
 
-int PresetManager::indexOf (const juce::String& key)
+int PresetCatalogue::indexOf (const juce::String& key)
 {
     ensureScanned();
     for (size_t i = 0; i < catalogue.size(); ++i)
@@ -88,7 +98,7 @@ int PresetManager::indexOf (const juce::String& key)
     return -1;
 }
 
-const PresetEntry* PresetManager::findUserByName (const juce::String& name)
+const PresetEntry* PresetCatalogue::findUserByName (const juce::String& name)
 {
     ensureScanned();
     for (const auto& entry : catalogue)
@@ -97,13 +107,7 @@ const PresetEntry* PresetManager::findUserByName (const juce::String& name)
     return nullptr;
 }
 
-bool PresetManager::isCurrentUserPreset() const
-{
-    const juce::ScopedLock sl (lock);
-    return current.kind == PresetKind::user && current.key.isNotEmpty();
-}
-
-juce::StringArray PresetManager::categories()
+juce::StringArray PresetCatalogue::categories()
 {
     ensureScanned();
 
@@ -113,7 +117,7 @@ juce::StringArray PresetManager::categories()
             used.add (entry.info.category);
 
     juce::StringArray result;
-    for (const auto& name : hooks.categoryOrder)
+    for (const auto& name : categoryOrder)
         if (used.contains (name) && ! result.contains (name))
             result.add (name);
     for (const auto& name : used)
@@ -122,7 +126,7 @@ juce::StringArray PresetManager::categories()
     return result;
 }
 
-std::vector<int> PresetManager::filter (const juce::String& searchText, const juce::String& category, int tab)
+std::vector<int> PresetCatalogue::filter (const juce::String& searchText, const juce::String& category, int tab)
 {
     ensureScanned();
 
@@ -177,118 +181,4 @@ std::vector<int> PresetManager::filter (const juce::String& searchText, const ju
     return result;
 }
 
-//==============================================================================
-bool PresetManager::hasFavourite (const juce::String& key) const
-{
-    return favouriteKeys.count (key) != 0;
-}
-
-void PresetManager::addFavourite (const juce::String& key)
-{
-    favourites.add (key);
-    favouriteKeys.insert (key);
-}
-
-void PresetManager::removeFavourite (const juce::String& key)
-{
-    favourites.removeString (key);
-    favouriteKeys.erase (key);
-}
-
-bool PresetManager::isFavourite (const juce::String& key)
-{
-    ensureScanned();
-    return hasFavourite (key);
-}
-
-const juce::StringArray& PresetManager::getFavourites()
-{
-    ensureScanned();
-    return favourites;
-}
-
-void PresetManager::setFavourite (const juce::String& key, bool favourite)
-{
-    // The list must be read from disk before it is changed, or the write would drop it.
-    ensureScanned();
-    changeFavourites ([this, &key, favourite]
-    {
-        if (hasFavourite (key) == favourite)
-            return false;
-
-        if (favourite)
-            addFavourite (key);
-        else
-            removeFavourite (key);
-        return true;
-    });
-}
-
-void PresetManager::changeFavourites (const std::function<bool()>& change)
-{
-    // Another instance on the same folder may have changed the file since this one read
-    // it: the change is made to the list as the file holds it now, with the other instances
-    // kept out until it is written. A file that is missing or cannot be read gives no list
-    // to start from, so the one in memory is kept.
-    const FolderLock folderLock (userFolder);
-    juce::StringArray keys;
-    if (readFavouritesFile (keys))
-        setFavouriteKeys (keys);
-
-    if (change())
-        saveFavourites();
-}
-
-void PresetManager::loadFavourites()
-{
-    juce::StringArray keys;
-    readFavouritesFile (keys);
-    setFavouriteKeys (keys);
-}
-
-void PresetManager::setFavouriteKeys (const juce::StringArray& keys)
-{
-    favourites.clear();
-    favouriteKeys.clear();
-    for (const auto& key : keys)
-        if (! hasFavourite (key))
-            addFavourite (key);
-}
-
-bool PresetManager::readFavouritesFile (juce::StringArray& keys) const
-{
-    keys.clear();
-    const auto file = userFolder.getChildFile ("favourites.xml");
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
-        return false;
-
-    // Parsed from text with the bounded reader: no DOCTYPE can make it open another file,
-    // and no crafted file can stall it.
-    // The read is bounded too, so a favourites file that is really a device or a huge file is
-    // treated as damaged instead of read without end.
-    juce::String text, ignored;
-    if (readTextFileLimited (file, maxPresetFileBytes, text) != ReadResult::ok)
-        return false;
-    const auto root = parseXmlText (text, ignored);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Favourites"))
-        return false;
-
-    for (auto* child : root->getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("Favourite"))
-            keys.add (child->getStringAttribute ("key"));
-    return true;
-}
-
-void PresetManager::saveFavourites()
-{
-    juce::XmlElement root ("Favourites");
-    root.setAttribute ("product", productInfo.id);
-    // A key holds a file's name, which may carry what an XML file cannot.
-    for (const auto& key : favourites)
-        root.createNewChildElement ("Favourite")->setAttribute ("key", withoutNonXmlCharacters (key));
-
-    juce::String error;
-    if (! writeTextFileSafely (userFolder.getChildFile ("favourites.xml"), root.toString(), error))
-        setLastMessage (error);
-}
 } // namespace orl::presets

@@ -34,11 +34,6 @@ juce::String baseNameOf (const juce::File& file)
 }
 } // namespace
 
-juce::String keyForFile (const juce::File& file)
-{
-    return "user:" + file.getFileName();
-}
-
 //==============================================================================
 PresetResult PresetManager::save()
 {
@@ -72,7 +67,7 @@ PresetResult PresetManager::saveAs (PresetInfo info, bool overwrite)
     // another name in the way, and then the next free file name).
     for (int attempt = 1;; ++attempt)
     {
-        const auto* existing = findUserByName (info.name);
+        const auto* existing = presetCatalogue.findUserByName (info.name);
         if (existing != nullptr)
         {
             if (! overwrite)
@@ -103,7 +98,7 @@ PresetResult PresetManager::rename (const juce::String& key, const juce::String&
 
     const auto nameClashes = [this, &name, &key]
     {
-        const auto* clash = findUserByName (name);
+        const auto* clash = presetCatalogue.findUserByName (name);
         return clash != nullptr && clash->key != key;
     };
     if (nameClashes())
@@ -144,15 +139,7 @@ PresetResult PresetManager::rename (const juce::String& key, const juce::String&
         oldFile.deleteFile();
 
     const auto newKey = keyForFile (target);
-    changeFavourites ([this, &key, &newKey]
-    {
-        if (! hasFavourite (key))
-            return false;
-        removeFavourite (key);
-        if (! hasFavourite (newKey))
-            addFavourite (newKey);
-        return true;
-    });
+    moveFavourite (key, newKey);
 
     {
         const juce::ScopedLock sl (lock);
@@ -179,13 +166,7 @@ PresetResult PresetManager::remove (const juce::String& key)
     if (! isInsideFolder (file, userFolder) || ! file.deleteFile())
         return PresetResult::failure (PresetStatus::fileError, "Cannot delete " + file.getFullPathName());
 
-    changeFavourites ([this, &key]
-    {
-        if (! hasFavourite (key))
-            return false;
-        removeFavourite (key);
-        return true;
-    });
+    moveFavourite (key, {});
 
     {
         const juce::ScopedLock sl (lock);
@@ -344,7 +325,7 @@ juce::String PresetManager::uniqueImportName (const PresetData& data)
     auto name = sanitiseField (data.info.name);
     if (name.isEmpty())
         name = "Imported";
-    if (findUserByName (name) == nullptr)
+    if (presetCatalogue.findUserByName (name) == nullptr)
         return name;
 
     // The base is cut back so the whole name stays within what the reader keeps of a name;
@@ -353,7 +334,7 @@ juce::String PresetManager::uniqueImportName (const PresetData& data)
     {
         const auto suffix = " (" + juce::String (n) + ")";
         const auto candidate = name.substring (0, maxFieldLength - suffix.length()).trimEnd() + suffix;
-        if (findUserByName (candidate) == nullptr)
+        if (presetCatalogue.findUserByName (candidate) == nullptr)
             return candidate;
     }
 }

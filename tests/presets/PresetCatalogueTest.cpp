@@ -65,9 +65,9 @@ TEST_F (CatalogueFixture, holdsFactoryThenValidUserPresetsInNaturalOrder)
     EXPECT_EQ (manager.indexOf ("user:a.cvpreset"), 6);
     EXPECT_EQ (manager.indexOf ("user:A.cvpreset"), -1);
     EXPECT_EQ (manager.findEntry ("factory:warm pad"), nullptr);
-    ASSERT_NE (manager.findUserByName ("PAD 10"), nullptr);
-    EXPECT_EQ (manager.findUserByName ("PAD 10")->key, "user:a.cvpreset");
-    EXPECT_EQ (manager.findUserByName ("Warm Pad"), nullptr) << "factory names are not user names";
+    ASSERT_NE (manager.catalogue().findUserByName ("PAD 10"), nullptr);
+    EXPECT_EQ (manager.catalogue().findUserByName ("PAD 10")->key, "user:a.cvpreset");
+    EXPECT_EQ (manager.catalogue().findUserByName ("Warm Pad"), nullptr) << "factory names are not user names";
 
     // Only used categories, the plug-in's order first, then the rest in entry order.
     EXPECT_EQ (manager.categories(), (juce::StringArray { "Warm", "Subtle", "Lead", "User", "Mine" }));
@@ -115,7 +115,7 @@ TEST (PresetCatalogue, emptyFolderHoldsFactoryPresetsOnly)
     processor.startPresets (PresetProcessor::table (3));
     auto& manager = processor.presets();
     EXPECT_EQ (manager.entries().size(), 3u);
-    EXPECT_TRUE (manager.getFavourites().isEmpty());
+    EXPECT_TRUE (manager.catalogue().getFavourites().isEmpty());
     EXPECT_TRUE (manager.filter ("", "", 3).empty());
     EXPECT_FALSE (manager.getUserFolder().exists()) << "listing creates nothing";
 }
@@ -158,7 +158,7 @@ TEST (PresetCatalogue, favouritesFileIsWrittenOnlyOnChange)
     PresetProcessor again;
     again.startPresets (PresetProcessor::table (3));
     again.presets().setFavourite ("factory:Preset 1", true);
-    EXPECT_EQ (again.presets().getFavourites(), (juce::StringArray { "user:Lead \"1\".cvpreset", "factory:Preset 1" }));
+    EXPECT_EQ (again.presets().catalogue().getFavourites(), (juce::StringArray { "user:Lead \"1\".cvpreset", "factory:Preset 1" }));
 }
 
 TEST (PresetCatalogue, favouritesFileReading)
@@ -196,8 +196,8 @@ TEST (PresetCatalogue, favouritesFileReading)
         file.replaceWithText (c.text);
         manager.rescan();
         if (c.keys.has_value())
-            EXPECT_EQ (manager.getFavourites(), *c.keys) << c.text;
-        EXPECT_FALSE (manager.getFavourites().contains ("leaked"));
+            EXPECT_EQ (manager.catalogue().getFavourites(), *c.keys) << c.text;
+        EXPECT_FALSE (manager.catalogue().getFavourites().contains ("leaked"));
         EXPECT_EQ (file.loadFileAsString(), c.text) << "reading never rewrites";
     }
 
@@ -206,7 +206,7 @@ TEST (PresetCatalogue, favouritesFileReading)
     manager.rescan();
     manager.setFavourite ("factory:Preset 0", true);
     manager.rescan();
-    EXPECT_EQ (manager.getFavourites(), (juce::StringArray { "factory:Preset 0" }));
+    EXPECT_EQ (manager.catalogue().getFavourites(), (juce::StringArray { "factory:Preset 0" }));
 }
 
 TEST_F (CatalogueFixture, hiddenFilesAreNeverListed)

@@ -120,7 +120,7 @@ TEST (TwoInstances, StarsOfOneInstanceSurviveTheOthersChanges)
     second.presets().setFavourite ("factory:Preset 2", false);
     EXPECT_EQ (keysInFavouritesFile (folder),
                (juce::StringArray { "factory:Preset 1", "user:Pad.cvpreset", "factory:Preset 0" }));
-    EXPECT_EQ (second.presets().getFavourites(), keysInFavouritesFile (folder)) << "a toggle brings the list up to date";
+    EXPECT_EQ (second.presets().catalogue().getFavourites(), keysInFavouritesFile (folder)) << "a toggle brings the list up to date";
 
     // Rename and delete keep the favourites file in step the same way.
     first.presets().rename ("user:Pad.cvpreset", "Lead");

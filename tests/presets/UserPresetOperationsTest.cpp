@@ -10,6 +10,19 @@ using orl::presets::PresetKind;
 using orl::presets::PresetResult;
 using orl::presets::PresetStatus;
 
+namespace orl::presets
+{
+/** The writer behind save and save as refuses a file outside the user folder, which neither
+    can choose; the refusal is reached directly. */
+struct PresetManagerTestAccess
+{
+    static PresetResult writeUserPreset (PresetManager& manager, const PresetInfo& info, const juce::File& file)
+    {
+        return manager.writeUserPreset (info, file);
+    }
+};
+} // namespace orl::presets
+
 namespace
 {
 PresetInfo named (const juce::String& name, const juce::String& category = {}, const juce::String& description = {})
@@ -100,9 +113,9 @@ TEST_F (UserPresets, refusalsGiveTheirStatusAndMessage)
           "Not a Corvane preset." },
         { "import another product's preset", [&] { return manager().importPreset (foreign); }, PresetStatus::invalid,
           "This preset belongs to Corvane Tester, not this plugin." },
-        { "write outside the user folder", [&] { return manager().writeUserPreset (named ("Out"), home.folder().getChildFile ("Out.cvpreset")); },
+        { "write outside the user folder", [&] { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Out"), home.folder().getChildFile ("Out.cvpreset")); },
           PresetStatus::invalid, "Invalid preset location." },
-        { "write into a subfolder", [&] { return manager().writeUserPreset (named ("Sub"), folder.getChildFile ("sub/Sub.cvpreset")); },
+        { "write into a subfolder", [&] { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Sub"), folder.getChildFile ("sub/Sub.cvpreset")); },
           PresetStatus::invalid, "Invalid preset location." },
     };
 
@@ -190,7 +203,7 @@ TEST_F (UserPresets, renameMovesFileFavouriteAndCurrentPreset)
     EXPECT_EQ (readPreset (manager(), folder.getChildFile ("Pad Two.cvpreset")).info.name, "Pad Two");
     EXPECT_NEAR (readPreset (manager(), folder.getChildFile ("Pad Two.cvpreset")).values["mix"], 33.0f, 1e-4f)
         << "renaming keeps the stored values";
-    EXPECT_EQ (manager().getFavourites(), (juce::StringArray { "user:Pad Two.cvpreset" }));
+    EXPECT_EQ (manager().catalogue().getFavourites(), (juce::StringArray { "user:Pad Two.cvpreset" }));
     EXPECT_TRUE (folder.getChildFile ("favourites.xml").loadFileAsString().contains ("user:Pad Two.cvpreset"));
     EXPECT_FALSE (folder.getChildFile ("favourites.xml").loadFileAsString().contains ("user:Pad.cvpreset"));
     const auto current = manager().currentPreset();
@@ -238,7 +251,7 @@ TEST_F (UserPresets, deleteRemovesFileFavouriteAndCurrentPreset)
     EXPECT_EQ (removed.key, "");
     EXPECT_EQ (removed.message, "");
     EXPECT_EQ (presetFilesIn (folder), (juce::StringArray { "favourites.xml", "Keep.cvpreset" }));
-    EXPECT_EQ (manager().getFavourites(), (juce::StringArray { "factory:Preset 2" }));
+    EXPECT_EQ (manager().catalogue().getFavourites(), (juce::StringArray { "factory:Preset 2" }));
     EXPECT_EQ (manager().currentPreset().key, "");
     EXPECT_FALSE (manager().isModified());
     EXPECT_EQ (manager().findEntry ("user:Gone.cvpreset"), nullptr);
