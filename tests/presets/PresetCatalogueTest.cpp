@@ -44,6 +44,21 @@ struct CatalogueFixture : ::testing::Test
     TempHome home;
     PresetProcessor processor;
 };
+
+/** An instance whose user folder exists, and the favourites file in it. */
+struct FavouritesFolder
+{
+    FavouritesFolder()
+    {
+        processor.startPresets (PresetProcessor::table (3));
+        file = processor.presets().getUserFolder().getChildFile ("favourites.xml");
+        file.getParentDirectory().createDirectory();
+    }
+
+    TempHome home;
+    PresetProcessor processor;
+    juce::File file;
+};
 } // namespace
 
 TEST_F (CatalogueFixture, holdsFactoryThenValidUserPresetsInNaturalOrder)
@@ -163,12 +178,10 @@ TEST (PresetCatalogue, favouritesFileIsWrittenOnlyOnChange)
 
 TEST (PresetCatalogue, favouritesFileReading)
 {
-    TempHome home;
-    PresetProcessor processor;
-    processor.startPresets (PresetProcessor::table (3));
-    auto& manager = processor.presets();
-    const auto file = manager.getUserFolder().getChildFile ("favourites.xml");
-    file.getParentDirectory().createDirectory();
+    FavouritesFolder folder;
+    const auto& home = folder.home;
+    auto& manager = folder.processor.presets();
+    const auto file = folder.file;
 
     const juce::File secret = home.folder().getChildFile ("secret.txt");
     secret.replaceWithText ("leaked");
@@ -226,12 +239,9 @@ TEST_F (CatalogueFixture, hiddenFilesAreNeverListed)
 
 TEST (PresetCatalogue, favouritesFileSizeLimitAtItsBoundary)
 {
-    TempHome home;
-    PresetProcessor processor;
-    processor.startPresets (PresetProcessor::table (3));
-    auto& manager = processor.presets();
-    const auto file = manager.getUserFolder().getChildFile ("favourites.xml");
-    file.getParentDirectory().createDirectory();
+    FavouritesFolder folder;
+    auto& manager = folder.processor.presets();
+    const auto file = folder.file;
     const juce::String text ("<Favourites><Favourite key=\"factory:Preset 1\"/></Favourites>");
 
     // A valid document padded with trailing blanks to exactly the limit, then one byte more.

@@ -90,6 +90,15 @@ juce::String describe (const orl::presets::PresetResult& result)
     return juce::String (result.status) + "|" + result.key + "|" + result.message;
 }
 
+/** One instance with its presets started, its user folder in a fresh home folder. */
+struct InstanceAtHome
+{
+    InstanceAtHome() { processor.startPresets (PresetProcessor::table (3)); }
+
+    TempHome home;
+    PresetProcessor processor;
+};
+
 juce::StringArray keysInFavouritesFile (const juce::File& folder)
 {
     juce::StringArray keys;
@@ -135,10 +144,8 @@ TEST (TwoInstances, StarsOfOneInstanceSurviveTheOthersChanges)
 
 TEST (TwoInstances, TwoProcessesStarringAtOnceKeepEveryStar)
 {
-    TempHome home;
-    PresetProcessor processor;
-    processor.startPresets (PresetProcessor::table (3));
-    auto& manager = processor.presets();
+    InstanceAtHome instance;
+    auto& manager = instance.processor.presets();
     const auto folder = manager.getUserFolder();
     manager.setFavourite ("factory:Preset 0", true); // the folder and the file exist
     constexpr int starsEach = 150;
@@ -167,9 +174,8 @@ TEST (TwoInstances, TwoProcessesStarringAtOnceKeepEveryStar)
 
 TEST (TwoInstances, TwoProcessesSavingOneNewNameNeverShareAFile)
 {
-    TempHome home;
-    PresetProcessor processor;
-    processor.startPresets (PresetProcessor::table (3));
+    InstanceAtHome instance;
+    auto& processor = instance.processor;
     auto& manager = processor.presets();
     const auto folder = manager.getUserFolder();
     ASSERT_TRUE (manager.saveAs (named ("Seed"), false).succeeded()); // the folder exists
