@@ -245,3 +245,49 @@ TEST (TwoInstances, TwoProcessesMakingTheFolderAtOnceBothSave)
                 << round;
     }
 }
+
+TEST (TwoInstances, TwoProcessesRenamingToOneNameLoseNoPreset)
+{
+    InstanceAtHome instance;
+    auto& manager = instance.processor.presets();
+
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto r = juce::String (round);
+        ASSERT_TRUE (manager.saveAs (named ("A " + r), false).succeeded());
+        ASSERT_TRUE (manager.saveAs (named ("B " + r), false).succeeded());
+        manager.rescan();
+
+        const auto reports = inProcesses (2, [&] (int process)
+        {
+            return describe (manager.rename ("user:" + juce::String (process == 0 ? "A " : "B ") + r + ".cvpreset", "Same " + r));
+        });
+        ASSERT_EQ (reports.size(), 2u);
+
+        // Both presets are still there: each rename either took a file of its own or was
+        // told that the name is taken and left its preset as it was.
+        manager.rescan();
+        int presetsOfRound = 0;
+        for (const auto& entry : manager.entries())
+            presetsOfRound += entry.kind == orl::presets::PresetKind::user && entry.info.name.endsWith (" " + r) ? 1 : 0;
+        EXPECT_EQ (presetsOfRound, 2) << reports[0] << " / " << reports[1];
+
+        for (int process = 0; process < 2; ++process)
+        {
+            const auto& report = reports[(size_t) process];
+            const auto oldKey = "user:" + juce::String (process == 0 ? "A " : "B ") + r + ".cvpreset";
+            if (report.startsWith ("0|"))
+            {
+                const auto* entry = manager.findEntry (report.fromFirstOccurrenceOf ("|", false, false).upToFirstOccurrenceOf ("|", false, false));
+                ASSERT_NE (entry, nullptr) << report;
+                EXPECT_EQ (entry->info.name, "Same " + r);
+            }
+            else
+            {
+                EXPECT_EQ (report, "2||A user preset named \"Same " + r + "\" already exists.");
+                EXPECT_NE (manager.findEntry (oldKey), nullptr) << report;
+            }
+        }
+        EXPECT_NE (reports[0], reports[1]) << "two renames were told they wrote one file";
+    }
+}
