@@ -1,20 +1,33 @@
-#include "presets/PresetManager.h"
+#include "presets/PresetCatalogue.h"
 
 #include "presets/PresetFile.h"
-#include "presets/SafeFileWrite.h"
-#include "presets/SafeXmlParse.h"
 
 #include <algorithm>
 
 namespace orl::presets
 {
-void PresetManager::ensureScanned()
+juce::String keyForFile (const juce::File& file)
+{
+    return "user:" + file.getFileName();
+}
+
+PresetCatalogue::PresetCatalogue (const std::vector<FactoryPreset>& table, juce::StringArray order, juce::File folder,
+                                  juce::String product, Expectation accepted)
+    : factoryPresets (table),
+      categoryOrder (std::move (order)),
+      userFolder (std::move (folder)),
+      productId (std::move (product)),
+      expectation (std::move (accepted))
+{
+}
+
+void PresetCatalogue::ensureScanned()
 {
     if (! scanned)
         rescan();
 }
 
-void PresetManager::rescan()
+void PresetCatalogue::rescan()
 {
     scanned = true;
     catalogue.clear();
@@ -31,12 +44,16 @@ void PresetManager::rescan()
     }
 
     std::vector<PresetEntry> users;
-    const auto accepted = expectation();
     for (const auto& file : userFolder.findChildFiles (juce::File::findFiles, false, "*.cvpreset"))
     {
+        // Hidden files are never presets: a save in progress (here or in another instance)
+        // or one cut short by a crash leaves its temporary file under such a name.
+        if (file.getFileName().startsWithChar ('.'))
+            continue;
+
         PresetData data;
         juce::String ignored;
-        if (! loadPresetFile (file, accepted, data, ignored))
+        if (! loadPresetFile (file, expectation, data, ignored))
             continue;
 
         PresetEntry entry;
@@ -57,13 +74,13 @@ void PresetManager::rescan()
     loadFavourites();
 }
 
-const std::vector<PresetEntry>& PresetManager::entries()
+const std::vector<PresetEntry>& PresetCatalogue::entries()
 {
     ensureScanned();
     return catalogue;
 }
 
-const PresetEntry* PresetManager::findEntry (const juce::String& key)
+const PresetEntry* PresetCatalogue::findEntry (const juce::String& key)
 {
     ensureScanned();
     for (const auto& entry : catalogue)
@@ -72,7 +89,7 @@ const PresetEntry* PresetManager::findEntry (const juce::String& key)
     return nullptr;
 }
 
-int PresetManager::indexOf (const juce::String& key)
+int PresetCatalogue::indexOf (const juce::String& key)
 {
     ensureScanned();
     for (size_t i = 0; i < catalogue.size(); ++i)
@@ -81,7 +98,7 @@ int PresetManager::indexOf (const juce::String& key)
     return -1;
 }
 
-const PresetEntry* PresetManager::findUserByName (const juce::String& name)
+const PresetEntry* PresetCatalogue::findUserByName (const juce::String& name)
 {
     ensureScanned();
     for (const auto& entry : catalogue)
@@ -90,13 +107,7 @@ const PresetEntry* PresetManager::findUserByName (const juce::String& name)
     return nullptr;
 }
 
-bool PresetManager::isCurrentUserPreset() const
-{
-    const juce::ScopedLock sl (lock);
-    return current.kind == PresetKind::user && current.key.isNotEmpty();
-}
-
-juce::StringArray PresetManager::categories()
+juce::StringArray PresetCatalogue::categories()
 {
     ensureScanned();
 
@@ -106,7 +117,7 @@ juce::StringArray PresetManager::categories()
             used.add (entry.info.category);
 
     juce::StringArray result;
-    for (const auto& name : hooks.categoryOrder)
+    for (const auto& name : categoryOrder)
         if (used.contains (name) && ! result.contains (name))
             result.add (name);
     for (const auto& name : used)
@@ -115,7 +126,7 @@ juce::StringArray PresetManager::categories()
     return result;
 }
 
-std::vector<int> PresetManager::filter (const juce::String& searchText, const juce::String& category, int tab)
+std::vector<int> PresetCatalogue::filter (const juce::String& searchText, const juce::String& category, int tab)
 {
     ensureScanned();
 
@@ -170,89 +181,4 @@ std::vector<int> PresetManager::filter (const juce::String& searchText, const ju
     return result;
 }
 
-//==============================================================================
-bool PresetManager::hasFavourite (const juce::String& key) const
-{
-    return favouriteKeys.count (key) != 0;
-}
-
-void PresetManager::addFavourite (const juce::String& key)
-{
-    favourites.add (key);
-    favouriteKeys.insert (key);
-}
-
-void PresetManager::removeFavourite (const juce::String& key)
-{
-    favourites.removeString (key);
-    favouriteKeys.erase (key);
-}
-
-bool PresetManager::isFavourite (const juce::String& key)
-{
-    ensureScanned();
-    return hasFavourite (key);
-}
-
-const juce::StringArray& PresetManager::getFavourites()
-{
-    ensureScanned();
-    return favourites;
-}
-
-void PresetManager::setFavourite (const juce::String& key, bool favourite)
-{
-    // The list must be read from disk before it is changed, or the write would drop it.
-    ensureScanned();
-    if (hasFavourite (key) == favourite)
-        return;
-
-    if (favourite)
-        addFavourite (key);
-    else
-        removeFavourite (key);
-    saveFavourites();
-}
-
-void PresetManager::loadFavourites()
-{
-    favourites.clear();
-    favouriteKeys.clear();
-
-    const auto file = userFolder.getChildFile ("favourites.xml");
-    if (! file.existsAsFile())
-        return;
-
-    // Parsed from text with the bounded reader: no DOCTYPE can make it open another file,
-    // and no crafted file can stall it.
-    // The read is bounded too, so a favourites file that is really a device or a huge file is
-    // treated as damaged instead of read without end.
-    juce::String text, ignored;
-    if (! readTextFileLimited (file, maxPresetFileBytes, text))
-        return;
-    const auto root = parseXmlText (text, ignored);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Favourites"))
-        return;
-
-    for (auto* child : root->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("Favourite"))
-            continue;
-        const auto key = child->getStringAttribute ("key");
-        if (! hasFavourite (key))
-            addFavourite (key);
-    }
-}
-
-void PresetManager::saveFavourites()
-{
-    juce::XmlElement root ("Favourites");
-    root.setAttribute ("product", productInfo.id);
-    for (const auto& key : favourites)
-        root.createNewChildElement ("Favourite")->setAttribute ("key", key);
-
-    juce::String error;
-    if (! writeTextFileSafely (userFolder.getChildFile ("favourites.xml"), root.toString(), error))
-        setLastMessage (error);
-}
 } // namespace orl::presets

@@ -78,7 +78,8 @@ bool fail (juce::String& error, const juce::String& message)
 std::unique_ptr<juce::XmlElement> presetToXml (const PresetData& data)
 {
     auto root = std::make_unique<juce::XmlElement> ("CorvanePreset");
-    root->setAttribute ("format", data.format);
+    // The document is always written in the current format, whatever the record says.
+    root->setAttribute ("format", presetFormatVersion);
     root->setAttribute ("product", data.product);
     root->setAttribute ("productName", data.productName);
     root->setAttribute ("pluginVersion", data.pluginVersion);
@@ -122,8 +123,15 @@ bool loadPresetFile (const juce::File& file, const Expectation& expectation,
     // Read the text first and parse the string, so that nothing in the document (a DOCTYPE
     // naming another file, say) can make the parser open anything else.
     juce::String text;
-    if (! readTextFileLimited (file, maxPresetFileBytes, text))
-        return fail (error, tooLarge);
+    switch (readTextFileLimited (file, maxPresetFileBytes, text))
+    {
+        case ReadResult::ok:       break;
+        case ReadResult::tooLarge: return fail (error, tooLarge);
+        // It was a regular file a moment ago: it cannot be opened (no right to read it) or
+        // read (an input error), or it has been replaced since.
+        case ReadResult::notRegular:
+        case ReadResult::failed:   return fail (error, "Cannot read " + file.getFullPathName());
+    }
 
     juce::String parseError;
     const auto xml = parseXmlText (text, parseError);

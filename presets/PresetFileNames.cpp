@@ -1,5 +1,7 @@
 #include "presets/PresetFileNames.h"
 
+#include "presets/XmlCharacterReferences.h"
+
 namespace orl::presets
 {
 namespace
@@ -39,7 +41,7 @@ juce::String limitUtf8Bytes (juce::String s, size_t maxBytes)
 
 juce::String sanitiseField (const juce::String& text)
 {
-    auto s = text.removeCharacters (controlCharacters()).trim();
+    auto s = withoutNonXmlCharacters (text).removeCharacters (controlCharacters()).trim();
 
     while (s.contains ("  "))
         s = s.replace ("  ", " ");

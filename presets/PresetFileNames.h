@@ -7,8 +7,8 @@ namespace orl::presets
 /** Longest one-line text field (name, category, author), in characters. */
 constexpr int maxFieldLength = 64;
 
-/** Cleans a one-line text field (name, category, author): no control characters, no
-    runs of spaces, trimmed, at most 64 characters. */
+/** Cleans a one-line text field (name, category, author): no control characters, nothing
+    an XML file cannot hold, no runs of spaces, trimmed, at most 64 characters. */
 juce::String sanitiseField (const juce::String& text);
 
 /** The file name (without extension) under which a preset of that name is stored: a

@@ -13,6 +13,13 @@ juce::File defaultUserFolder (const ProductInfo& product)
         .getChildFile ("Presets")
         .getChildFile (product.name);
 }
+
+Hooks withDefaultFilter (Hooks hooks)
+{
+    if (! hooks.isPresetParameter)
+        hooks.isPresetParameter = defaultPresetParameterFilter();
+    return hooks;
+}
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessor& p,
@@ -26,13 +33,11 @@ PresetManager::PresetManager (juce::AudioProcessor& p,
       apvts (state),
       productInfo (std::move (productToUse)),
       factoryPresets (std::move (table)),
-      hooks (std::move (presetHooks)),
+      hooks (withDefaultFilter (std::move (presetHooks))),
       userFolder (folder.getFullPathName().isNotEmpty() ? folder : defaultUserFolder (productInfo)),
+      presetCatalogue (factoryPresets, hooks.categoryOrder, userFolder, productInfo.id, expectation()),
       stateLock (lockForState)
 {
-    if (! hooks.isPresetParameter)
-        hooks.isPresetParameter = defaultPresetParameterFilter();
-
     if (! factoryPresets.empty())
         setCurrentPreset ("factory:" + factoryPresets.front().name, PresetKind::factory, 0,
                           factoryPresets.front().name);
@@ -276,6 +281,24 @@ void PresetManager::dropStash()
 {
     const juce::ScopedLock sl (editLock);
     stashedEdits.reset();
+}
+
+bool PresetManager::isCurrentUserPreset() const
+{
+    const juce::ScopedLock sl (lock);
+    return current.kind == PresetKind::user && current.key.isNotEmpty();
+}
+
+void PresetManager::setFavourite (const juce::String& key, bool favourite)
+{
+    if (const auto error = presetCatalogue.setFavourite (key, favourite); error.isNotEmpty())
+        setLastMessage (error);
+}
+
+void PresetManager::moveFavourite (const juce::String& key, const juce::String& newKey)
+{
+    if (const auto error = presetCatalogue.moveFavourite (key, newKey); error.isNotEmpty())
+        setLastMessage (error);
 }
 
 CurrentPreset PresetManager::currentPreset() const

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "presets/PresetCatalogue.h"
 #include "presets/PresetData.h"
 #include "presets/PresetRecords.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace orl::presets
 {
-/** "user:" followed by the file's name with its extension. */
-juce::String keyForFile (const juce::File& file);
-
 /** The preset engine of one plug-in instance: factory presets (the host's programs), user
     preset files, the current preset with its baseline and modified state, unsaved edits,
-    the catalogue with its filters, and favourites.
+    and its catalogue with the favourites.
 
     Everything runs on the message thread except loadFactoryPreset (the host selecting a
     program) and restoreFromState (the host restoring a state), which run on whatever thread
@@ -45,15 +43,8 @@ public:
     // Loading and tracking
     PresetResult loadFactoryPreset (int index);
     PresetResult load (const juce::String& key);
-    /** Sets the parameters (and extras) of a preset file's record. */
-    void apply (const PresetData& data);
-    int factoryIndexForKey (const juce::String& key) const;
-
-    void setCurrentPreset (const juce::String& key, int kind, int factoryIndex, const juce::String& name);
-    void captureBaseline();
     bool isModified() const;
 
-    void stashUnsavedEdits();
     void restoreUnsavedEdits();
     bool hasUnsavedEdits() const;
 
@@ -61,10 +52,7 @@ public:
     juce::String lastMessage() const;
 
     //==============================================================================
-    // Saved state: the current-preset fields in the live parameter state tree
-    /** Puts the current-preset fields into the live tree: at once on the message thread,
-        soon after on it when called from another thread. */
-    void writePresetState();
+    // Saved state: the current-preset fields in the parameter state tree
     /** Puts the current-preset fields into the given tree (a copy about to be saved). */
     void writePresetFields (juce::ValueTree& tree) const;
     /** Rebuilds the current-preset record from the tree the host has just restored. */
@@ -73,23 +61,23 @@ public:
     void restoreFromState (const juce::ValueTree& state);
 
     //==============================================================================
-    // Catalogue and favourites (message thread)
-    void rescan();
-    const std::vector<PresetEntry>& entries();
-    const PresetEntry* findEntry (const juce::String& key);
-    int indexOf (const juce::String& key);
-    const PresetEntry* findUserByName (const juce::String& name);
-    bool isCurrentUserPreset() const;
-    juce::StringArray categories();
+    // Catalogue and favourites (message thread), as the preset bar and browser use them
+    PresetCatalogue& catalogue() noexcept { return presetCatalogue; }
+    void rescan() { presetCatalogue.rescan(); }
+    const std::vector<PresetEntry>& entries() { return presetCatalogue.entries(); }
+    const PresetEntry* findEntry (const juce::String& key) { return presetCatalogue.findEntry (key); }
+    int indexOf (const juce::String& key) { return presetCatalogue.indexOf (key); }
+    juce::StringArray categories() { return presetCatalogue.categories(); }
     /** Entry indices that pass the search, category and tab (1 factory, 2 user,
         3 favourites, anything else all), in display order. */
-    std::vector<int> filter (const juce::String& searchText, const juce::String& category, int tab);
-
-    bool isFavourite (const juce::String& key);
+    std::vector<int> filter (const juce::String& searchText, const juce::String& category, int tab)
+    {
+        return presetCatalogue.filter (searchText, category, tab);
+    }
+    bool isFavourite (const juce::String& key) { return presetCatalogue.isFavourite (key); }
+    /** A failed write of the favourites file leaves its message in lastMessage. */
     void setFavourite (const juce::String& key, bool favourite);
-    const juce::StringArray& getFavourites();
-    void loadFavourites();
-    void saveFavourites();
+    bool isCurrentUserPreset() const;
 
     //==============================================================================
     // User preset operations (message thread)
@@ -100,22 +88,36 @@ public:
     PresetResult importPreset (const juce::File& source);
     PresetResult exportPreset (const juce::String& key, juce::File destination);
 
-    PresetResult writeUserPreset (const PresetInfo& info, const juce::File& file);
-    PresetData captureCurrent (const PresetInfo& info) const;
-    bool presetDataFor (const juce::String& key, PresetData& out, juce::String& error);
-    PresetData stampProduct (PresetData data) const;
-    juce::String uniqueImportName (const PresetData& data);
-    juce::File uniqueUserFile (const juce::String& name, const juce::File& ignore) const;
+    /** What a preset file must match to be read by this instance. */
     Expectation expectation() const;
 
     /** The host's program number; read without any lock. */
     std::atomic<int> currentProgram { 0 };
 
 private:
-    void ensureScanned();
-    bool hasFavourite (const juce::String& key) const;
-    void addFavourite (const juce::String& key);
-    void removeFavourite (const juce::String& key);
+    friend struct PresetManagerTestAccess;
+
+    /** Sets the parameters (and extras) of a preset file's record. */
+    void apply (const PresetData& data);
+    int factoryIndexForKey (const juce::String& key) const;
+    void setCurrentPreset (const juce::String& key, int kind, int factoryIndex, const juce::String& name);
+    void captureBaseline();
+    void stashUnsavedEdits();
+    /** Puts the current-preset fields into the live tree: at once on the message thread,
+        soon after on it when called from another thread. */
+    void writePresetState();
+
+    /** newFile: the file must not exist yet; when another instance has made it since the
+        look-up, nothing is written and the result is nameTaken. */
+    PresetResult writeUserPreset (const PresetInfo& info, const juce::File& file, bool newFile = false);
+    PresetData captureCurrent (const PresetInfo& info) const;
+    bool presetDataFor (const juce::String& key, PresetData& out, juce::String& error);
+    PresetData stampProduct (PresetData data) const;
+    juce::String uniqueImportName (const PresetData& data);
+    juce::File uniqueUserFile (const juce::String& name, const juce::File& ignore) const;
+    /** Keeps the favourites file in step after a user preset was renamed or deleted. */
+    void moveFavourite (const juce::String& key, const juce::String& newKey);
+
     void setLastMessage (const juce::String& text);
     void dropStash();
     juce::String joinedLoadNotes() const;
@@ -130,12 +132,7 @@ private:
     std::vector<FactoryPreset> factoryPresets;
     Hooks hooks;
     juce::File userFolder;
-
-    std::vector<PresetEntry> catalogue;
-    bool scanned = false;
-    juce::StringArray favourites;
-    /** The same keys, for lookups that stay constant-time with many favourites. */
-    std::unordered_set<juce::String> favouriteKeys;
+    PresetCatalogue presetCatalogue;
 
     mutable juce::CriticalSection lock; // guards current only
     CurrentPreset current;

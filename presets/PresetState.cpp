@@ -1,6 +1,7 @@
 #include "presets/PresetManager.h"
 
 #include "presets/StateValues.h"
+#include "presets/XmlCharacterReferences.h"
 
 #include <cmath>
 
@@ -19,8 +20,10 @@ void PresetManager::writePresetFields (juce::ValueTree& tree) const
 {
     const auto record = currentPreset();
 
-    tree.setProperty (presetKeyProperty, record.key, nullptr);
-    tree.setProperty (presetNameProperty, record.name, nullptr);
+    // A key comes from a file name, which the folder may hold in any bytes: what the saved
+    // state cannot carry is left out, or the whole state would be refused when read back.
+    tree.setProperty (presetKeyProperty, withoutNonXmlCharacters (record.key), nullptr);
+    tree.setProperty (presetNameProperty, withoutNonXmlCharacters (record.name), nullptr);
     tree.setProperty (programProperty,
                       record.kind == PresetKind::factory && record.factoryIndex >= 0 ? record.factoryIndex : -1,
                       nullptr);

@@ -1,6 +1,5 @@
 #include "presets/SafeXmlParse.h"
 
-#include "presets/RegularFileReader.h"
 #include "presets/XmlCharacterReferences.h"
 #include "presets/XmlElementBuilder.h"
 
@@ -90,16 +89,13 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
     return {};
 }
 
-bool readTextFileLimited (const juce::File& file, juce::int64 maxBytes, juce::String& text)
+ReadResult readTextFileLimited (const juce::File& file, juce::int64 maxBytes, juce::String& text)
 {
     text.clear();
     juce::MemoryBlock data;
     const auto result = readRegularFile (file, maxBytes, data);
-    if (result == ReadResult::tooLarge)
-        return false;
-
     if (result == ReadResult::ok)
         text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    return true;
+    return result;
 }
 } // namespace orl::presets

@@ -3,12 +3,17 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetResources.h"
 #include "presets/SafeFileWrite.h"
+#include "presets/XmlCharacterReferences.h"
 
 namespace orl::presets
 {
 namespace
 {
 const juce::String presetExtension (".cvpreset");
+
+/** How often a new preset file is tried under a fresh name when other instances keep taking
+    the chosen one first. */
+constexpr int maxNewFileAttempts = 16;
 
 juce::String quoted (const juce::String& text)
 {
@@ -28,11 +33,6 @@ juce::String baseNameOf (const juce::File& file)
     return dot < 0 ? name : name.substring (0, dot);
 }
 } // namespace
-
-juce::String keyForFile (const juce::File& file)
-{
-    return "user:" + file.getFileName();
-}
 
 //==============================================================================
 PresetResult PresetManager::save()
@@ -54,21 +54,33 @@ PresetResult PresetManager::saveAs (PresetInfo info, bool overwrite)
 {
     info.name = sanitiseField (info.name);
     info.category = sanitiseField (info.category);
-    info.description = info.description.substring (0, maxDescriptionLength).trim();
+    info.description = withoutNonXmlCharacters (info.description).substring (0, maxDescriptionLength).trim();
 
     if (info.name.isEmpty())
         return PresetResult::failure (PresetStatus::invalid, "Enter a name.");
     if (info.category.isEmpty())
         info.category = "User";
 
-    const auto* existing = findUserByName (info.name);
-    if (existing == nullptr)
-        return writeUserPreset (info, uniqueUserFile (info.name, {}));
-    if (! overwrite)
-        return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (info.name));
+    // Another instance may create the same file between the look-up and the write. A new
+    // file therefore only takes a name that is still free; when it is not, the look-up runs
+    // again on a fresh catalogue, which finds the other preset under that name (or a file of
+    // another name in the way, and then the next free file name).
+    for (int attempt = 1;; ++attempt)
+    {
+        const auto* existing = presetCatalogue.findUserByName (info.name);
+        if (existing != nullptr)
+        {
+            if (! overwrite)
+                return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (info.name));
+            const auto file = existing->file;
+            return writeUserPreset (info, file);
+        }
 
-    const auto file = existing->file;
-    return writeUserPreset (info, file);
+        auto result = writeUserPreset (info, uniqueUserFile (info.name, {}), true);
+        if (result.status != PresetStatus::nameTaken || attempt == maxNewFileAttempts)
+            return result;
+        rescan();
+    }
 }
 
 PresetResult PresetManager::rename (const juce::String& key, const juce::String& newName)
@@ -84,7 +96,12 @@ PresetResult PresetManager::rename (const juce::String& key, const juce::String&
     if (name.isEmpty())
         return PresetResult::failure (PresetStatus::invalid, "Enter a name.");
 
-    if (const auto* clash = findUserByName (name); clash != nullptr && clash->key != key)
+    const auto nameClashes = [this, &name, &key]
+    {
+        const auto* clash = presetCatalogue.findUserByName (name);
+        return clash != nullptr && clash->key != key;
+    };
+    if (nameClashes())
         return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (name));
 
     PresetData data;
@@ -92,10 +109,29 @@ PresetResult PresetManager::rename (const juce::String& key, const juce::String&
     if (! loadPresetFile (oldFile, expectation(), data, error))
         return PresetResult::failure (PresetStatus::invalid, error);
     data.info.name = name;
+    const auto text = presetToString (stampProduct (data));
 
-    const auto target = safeFileName (name) != baseNameOf (oldFile) ? uniqueUserFile (name, oldFile) : oldFile;
-    if (! writeTextFileSafely (target, presetToString (stampProduct (data)), error))
-        return PresetResult::failure (PresetStatus::fileError, error);
+    // A new file name is only taken while it is free, as in saveAs.
+    juce::File target;
+    for (int attempt = 1;; ++attempt)
+    {
+        target = safeFileName (name) != baseNameOf (oldFile) ? uniqueUserFile (name, oldFile) : oldFile;
+        if (target == oldFile)
+        {
+            if (! writeTextFileSafely (target, text, error))
+                return PresetResult::failure (PresetStatus::fileError, error);
+            break;
+        }
+
+        const auto written = writeNewTextFileSafely (target, text, error);
+        if (written == NewFileResult::written)
+            break;
+        if (written == NewFileResult::failed)
+            return PresetResult::failure (PresetStatus::fileError, error);
+        rescan();
+        if (attempt == maxNewFileAttempts || nameClashes())
+            return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (name));
+    }
 
     // Paths compare as the platform does: on a case-sensitive file system "pad.cvpreset"
     // is a file of its own, and "Pad.cvpreset" must go.
@@ -103,13 +139,7 @@ PresetResult PresetManager::rename (const juce::String& key, const juce::String&
         oldFile.deleteFile();
 
     const auto newKey = keyForFile (target);
-    if (hasFavourite (key))
-    {
-        removeFavourite (key);
-        if (! hasFavourite (newKey))
-            addFavourite (newKey);
-        saveFavourites();
-    }
+    moveFavourite (key, newKey);
 
     {
         const juce::ScopedLock sl (lock);
@@ -136,11 +166,7 @@ PresetResult PresetManager::remove (const juce::String& key)
     if (! isInsideFolder (file, userFolder) || ! file.deleteFile())
         return PresetResult::failure (PresetStatus::fileError, "Cannot delete " + file.getFullPathName());
 
-    if (hasFavourite (key))
-    {
-        removeFavourite (key);
-        saveFavourites();
-    }
+    moveFavourite (key, {});
 
     {
         const juce::ScopedLock sl (lock);
@@ -162,13 +188,27 @@ PresetResult PresetManager::importPreset (const juce::File& source)
     if (! installResources (data, userFolder.getChildFile ("Resources"), error))
         return PresetResult::failure (PresetStatus::fileError, error);
 
-    data.info.name = uniqueImportName (data);
     if (data.info.category.isEmpty())
         data.info.category = "User";
 
-    const auto target = uniqueUserFile (data.info.name, {});
-    if (! writeTextFileSafely (target, presetToString (stampProduct (data)), error))
-        return PresetResult::failure (PresetStatus::fileError, error);
+    // The name and file are chosen again when another instance took the file meanwhile.
+    const auto requestedName = data.info.name;
+    juce::File target;
+    for (int attempt = 1;; ++attempt)
+    {
+        data.info.name = requestedName;
+        data.info.name = uniqueImportName (data);
+        target = uniqueUserFile (data.info.name, {});
+
+        const auto written = writeNewTextFileSafely (target, presetToString (stampProduct (data)), error);
+        if (written == NewFileResult::written)
+            break;
+        if (written == NewFileResult::failed)
+            return PresetResult::failure (PresetStatus::fileError, error);
+        if (attempt == maxNewFileAttempts)
+            return PresetResult::failure (PresetStatus::fileError, "Cannot write " + target.getFullPathName());
+        rescan();
+    }
 
     rescan();
     auto loaded = load (keyForFile (target));
@@ -209,14 +249,25 @@ PresetResult PresetManager::exportPreset (const juce::String& key, juce::File de
 }
 
 //==============================================================================
-PresetResult PresetManager::writeUserPreset (const PresetInfo& info, const juce::File& file)
+PresetResult PresetManager::writeUserPreset (const PresetInfo& info, const juce::File& file, bool newFile)
 {
     if (! isInsideFolder (file, userFolder))
         return PresetResult::failure (PresetStatus::invalid, "Invalid preset location.");
 
     juce::String error;
-    if (! writeTextFileSafely (file, presetToString (stampProduct (captureCurrent (info))), error))
+    const auto text = presetToString (stampProduct (captureCurrent (info)));
+    if (newFile)
+    {
+        const auto written = writeNewTextFileSafely (file, text, error);
+        if (written == NewFileResult::alreadyExists)
+            return PresetResult::failure (PresetStatus::nameTaken, nameTakenMessage (info.name));
+        if (written == NewFileResult::failed)
+            return PresetResult::failure (PresetStatus::fileError, error);
+    }
+    else if (! writeTextFileSafely (file, text, error))
+    {
         return PresetResult::failure (PresetStatus::fileError, error);
+    }
 
     rescan();
     setCurrentPreset (keyForFile (file), PresetKind::user, -1, info.name);
@@ -274,7 +325,7 @@ juce::String PresetManager::uniqueImportName (const PresetData& data)
     auto name = sanitiseField (data.info.name);
     if (name.isEmpty())
         name = "Imported";
-    if (findUserByName (name) == nullptr)
+    if (presetCatalogue.findUserByName (name) == nullptr)
         return name;
 
     // The base is cut back so the whole name stays within what the reader keeps of a name;
@@ -283,7 +334,7 @@ juce::String PresetManager::uniqueImportName (const PresetData& data)
     {
         const auto suffix = " (" + juce::String (n) + ")";
         const auto candidate = name.substring (0, maxFieldLength - suffix.length()).trimEnd() + suffix;
-        if (findUserByName (candidate) == nullptr)
+        if (presetCatalogue.findUserByName (candidate) == nullptr)
             return candidate;
     }
 }

@@ -2,14 +2,27 @@
 
 namespace orl::presets
 {
-namespace
-{
 bool isXmlCharacter (juce::int64 c) noexcept
 {
     return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
         || (c >= 0x10000 && c <= 0x10ffff);
 }
-} // namespace
+
+juce::String withoutNonXmlCharacters (const juce::String& text)
+{
+    bool any = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty() && ! any; ++p)
+        any = ! isXmlCharacter ((juce::int64) (juce::uint32) *p);
+    if (! any)
+        return text;
+
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (isXmlCharacter ((juce::int64) (juce::uint32) *p))
+            result += juce::String::charToString (*p);
+    return result;
+}
 
 bool carryIllegalReferences (const char* text, size_t length, std::string& out)
 {

@@ -20,4 +20,13 @@ constexpr juce::juce_wchar controlCarrier = 0xfdd0;
 
 /** Puts the control characters carried through the parser back in place. */
 juce::String restoreControls (const juce::String& text);
+
+/** Whether an XML 1.0 document can hold the code point: tab, line feed, carriage return and
+    U+0020..U+10FFFF without the surrogates, U+FFFE and U+FFFF. */
+bool isXmlCharacter (juce::int64 c) noexcept;
+
+/** The text without the code points an XML 1.0 document cannot hold. Text from the user
+    (a paste of damaged UTF-8 can give U+110000 or a lone surrogate) goes through it before
+    it reaches a file, so that what is written always reads back. */
+juce::String withoutNonXmlCharacters (const juce::String& text);
 } // namespace orl::presets

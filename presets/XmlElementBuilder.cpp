@@ -1,7 +1,7 @@
 #include "presets/XmlElementBuilder.h"
 
-#include "presets/SafeXmlParse.h"
 #include "presets/XmlCharacterReferences.h"
+#include "presets/XmlReaderLimits.h"
 
 namespace orl::presets
 {

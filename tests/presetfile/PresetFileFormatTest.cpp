@@ -105,6 +105,13 @@ TEST (PresetFileFormat, EmptyInfoFieldsAndNoValues)
     EXPECT_EQ (xml->getChildByName ("Extras"), nullptr);
     EXPECT_EQ (xml->getChildByName ("Resources"), nullptr);
     EXPECT_EQ (xml->getStringAttribute ("format"), "1");
+
+    // The format written is the writer's own, whatever the record holds.
+    for (const auto format : { 0, 7, -1 })
+    {
+        data.format = format;
+        EXPECT_EQ (presetToXml (data)->getStringAttribute ("format"), "1") << format;
+    }
 }
 
 TEST (PresetFileFormat, NumbersAreWrittenAsTheDependencyWritesDoubles)

@@ -28,6 +28,9 @@ TEST (PresetFileNames, SanitiseField)
         { juce::String::repeatedString (" ", 63) + "tail", "tail" },
         { juce::String::repeatedString ("a", 63) + "  b", juce::String::repeatedString ("a", 63) }, // cut, then trimmed
         { juce::String::repeatedString (juce::String::charToString (0x1F600), 70), juce::String::repeatedString (juce::String::charToString (0x1F600), 64) },
+        // What XML cannot hold: beyond Unicode, lone surrogates, U+FFFE and U+FFFF.
+        { chars ({ 'P', 0x110000, 'a', 0xd800, 0xdfff, 'd', 0xfffe, 0xffff, 0x10ffff }), chars ({ 'P', 'a', 'd', 0x10ffff }) },
+        { chars ({ 0x110000, ' ', ' ', 'x', ' ', 0xffff, ' ', 'y' }), "x y" },
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ (sanitiseField (input), expected) << input;

@@ -87,7 +87,7 @@ TEST_F (HostileFolder, NamedPipesAreNeverOpened)
 
     EXPECT_TRUE (returnsWithoutBlocking ([&] { manager().rescan(); }, { pipe, favourites }));
     EXPECT_EQ (userNames (manager()), juce::StringArray ("Real"));
-    EXPECT_TRUE (manager().getFavourites().isEmpty());
+    EXPECT_TRUE (manager().catalogue().getFavourites().isEmpty());
 
     orl::presets::PresetResult imported;
     EXPECT_TRUE (returnsWithoutBlocking ([&] { imported = manager().importPreset (pipe); }, { pipe }));
@@ -123,7 +123,7 @@ TEST_F (HostileFolder, FavouritesLookUpsStayConstantWithManyKeys)
     {
         favouritesWith (count);
         const auto cost = leastTime ([&] { manager().rescan(); (void) manager().filter ({}, {}, 3); });
-        EXPECT_EQ (manager().getFavourites().size(), count + 1);
+        EXPECT_EQ (manager().catalogue().getFavourites().size(), count + 1);
         return cost;
     };
     const auto [costSmall, costLarge] = leastGrowth ([&] { return timeWith (n); }, [&] { return timeWith (4 * n); });

@@ -44,6 +44,21 @@ struct CatalogueFixture : ::testing::Test
     TempHome home;
     PresetProcessor processor;
 };
+
+/** An instance whose user folder exists, and the favourites file in it. */
+struct FavouritesFolder
+{
+    FavouritesFolder()
+    {
+        processor.startPresets (PresetProcessor::table (3));
+        file = processor.presets().getUserFolder().getChildFile ("favourites.xml");
+        file.getParentDirectory().createDirectory();
+    }
+
+    TempHome home;
+    PresetProcessor processor;
+    juce::File file;
+};
 } // namespace
 
 TEST_F (CatalogueFixture, holdsFactoryThenValidUserPresetsInNaturalOrder)
@@ -65,9 +80,9 @@ TEST_F (CatalogueFixture, holdsFactoryThenValidUserPresetsInNaturalOrder)
     EXPECT_EQ (manager.indexOf ("user:a.cvpreset"), 6);
     EXPECT_EQ (manager.indexOf ("user:A.cvpreset"), -1);
     EXPECT_EQ (manager.findEntry ("factory:warm pad"), nullptr);
-    ASSERT_NE (manager.findUserByName ("PAD 10"), nullptr);
-    EXPECT_EQ (manager.findUserByName ("PAD 10")->key, "user:a.cvpreset");
-    EXPECT_EQ (manager.findUserByName ("Warm Pad"), nullptr) << "factory names are not user names";
+    ASSERT_NE (manager.catalogue().findUserByName ("PAD 10"), nullptr);
+    EXPECT_EQ (manager.catalogue().findUserByName ("PAD 10")->key, "user:a.cvpreset");
+    EXPECT_EQ (manager.catalogue().findUserByName ("Warm Pad"), nullptr) << "factory names are not user names";
 
     // Only used categories, the plug-in's order first, then the rest in entry order.
     EXPECT_EQ (manager.categories(), (juce::StringArray { "Warm", "Subtle", "Lead", "User", "Mine" }));
@@ -115,7 +130,7 @@ TEST (PresetCatalogue, emptyFolderHoldsFactoryPresetsOnly)
     processor.startPresets (PresetProcessor::table (3));
     auto& manager = processor.presets();
     EXPECT_EQ (manager.entries().size(), 3u);
-    EXPECT_TRUE (manager.getFavourites().isEmpty());
+    EXPECT_TRUE (manager.catalogue().getFavourites().isEmpty());
     EXPECT_TRUE (manager.filter ("", "", 3).empty());
     EXPECT_FALSE (manager.getUserFolder().exists()) << "listing creates nothing";
 }
@@ -158,17 +173,15 @@ TEST (PresetCatalogue, favouritesFileIsWrittenOnlyOnChange)
     PresetProcessor again;
     again.startPresets (PresetProcessor::table (3));
     again.presets().setFavourite ("factory:Preset 1", true);
-    EXPECT_EQ (again.presets().getFavourites(), (juce::StringArray { "user:Lead \"1\".cvpreset", "factory:Preset 1" }));
+    EXPECT_EQ (again.presets().catalogue().getFavourites(), (juce::StringArray { "user:Lead \"1\".cvpreset", "factory:Preset 1" }));
 }
 
 TEST (PresetCatalogue, favouritesFileReading)
 {
-    TempHome home;
-    PresetProcessor processor;
-    processor.startPresets (PresetProcessor::table (3));
-    auto& manager = processor.presets();
-    const auto file = manager.getUserFolder().getChildFile ("favourites.xml");
-    file.getParentDirectory().createDirectory();
+    FavouritesFolder folder;
+    const auto& home = folder.home;
+    auto& manager = folder.processor.presets();
+    const auto file = folder.file;
 
     const juce::File secret = home.folder().getChildFile ("secret.txt");
     secret.replaceWithText ("leaked");
@@ -196,8 +209,8 @@ TEST (PresetCatalogue, favouritesFileReading)
         file.replaceWithText (c.text);
         manager.rescan();
         if (c.keys.has_value())
-            EXPECT_EQ (manager.getFavourites(), *c.keys) << c.text;
-        EXPECT_FALSE (manager.getFavourites().contains ("leaked"));
+            EXPECT_EQ (manager.catalogue().getFavourites(), *c.keys) << c.text;
+        EXPECT_FALSE (manager.catalogue().getFavourites().contains ("leaked"));
         EXPECT_EQ (file.loadFileAsString(), c.text) << "reading never rewrites";
     }
 
@@ -206,7 +219,47 @@ TEST (PresetCatalogue, favouritesFileReading)
     manager.rescan();
     manager.setFavourite ("factory:Preset 0", true);
     manager.rescan();
-    EXPECT_EQ (manager.getFavourites(), (juce::StringArray { "factory:Preset 0" }));
+    EXPECT_EQ (manager.catalogue().getFavourites(), (juce::StringArray { "factory:Preset 0" }));
+}
+
+TEST_F (CatalogueFixture, hiddenFilesAreNeverListed)
+{
+    // What a save cut short by a crash leaves, and one in flight in another instance.
+    const auto folder = processor.presets().getUserFolder();
+    writePresetFile (folder.getChildFile (".b_temp3f2a91c0.cvpreset"), "com.corvane.tester", "pad 2", { { "mix", 2.0f } });
+    writePresetFile (folder.getChildFile (".cvpreset"), "com.corvane.tester", "Dot", { { "mix", 2.0f } });
+
+    auto& manager = processor.presets();
+    manager.rescan();
+    EXPECT_EQ (manager.entries().size(), 8u);
+    EXPECT_EQ (manager.findEntry ("user:.b_temp3f2a91c0.cvpreset"), nullptr);
+    EXPECT_EQ (manager.load ("user:.b_temp3f2a91c0.cvpreset").status, orl::presets::PresetStatus::notFound);
+    EXPECT_EQ (manager.rename ("user:.cvpreset", "Visible").status, orl::presets::PresetStatus::notFound);
+}
+
+TEST (PresetCatalogue, favouritesFileSizeLimitAtItsBoundary)
+{
+    FavouritesFolder folder;
+    auto& manager = folder.processor.presets();
+    const auto file = folder.file;
+    const juce::String text ("<Favourites><Favourite key=\"factory:Preset 1\"/></Favourites>");
+
+    // A valid document padded with trailing blanks to exactly the limit, then one byte more.
+    for (const auto extra : { 0, 1 })
+    {
+        {
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            out << text;
+            out.writeRepeatedByte (' ', (size_t) (orl::presets::maxPresetFileBytes - text.getNumBytesAsUTF8() + (juce::int64) extra));
+        }
+        ASSERT_EQ (file.getSize(), orl::presets::maxPresetFileBytes + extra);
+
+        manager.rescan();
+        EXPECT_EQ (manager.isFavourite ("factory:Preset 1"), extra == 0) << extra;
+    }
+    file.deleteFile();
 }
 
 TEST (PresetCatalogue, favouritesWriteFailureIsReportedInLastMessage)

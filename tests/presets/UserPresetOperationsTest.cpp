@@ -1,11 +1,27 @@
 #include "PresetTestSupport.h"
 #include "support/TempHome.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace corvane::test;
 using orl::presets::PresetInfo;
 using orl::presets::PresetKind;
 using orl::presets::PresetResult;
 using orl::presets::PresetStatus;
+
+namespace orl::presets
+{
+/** The writer behind save and save as refuses a file outside the user folder, which neither
+    can choose; the refusal is reached directly. */
+struct PresetManagerTestAccess
+{
+    static PresetResult writeUserPreset (PresetManager& manager, const PresetInfo& info, const juce::File& file)
+    {
+        return manager.writeUserPreset (info, file);
+    }
+};
+} // namespace orl::presets
 
 namespace
 {
@@ -97,9 +113,9 @@ TEST_F (UserPresets, refusalsGiveTheirStatusAndMessage)
           "Not a Corvane preset." },
         { "import another product's preset", [&] { return manager().importPreset (foreign); }, PresetStatus::invalid,
           "This preset belongs to Corvane Tester, not this plugin." },
-        { "write outside the user folder", [&] { return manager().writeUserPreset (named ("Out"), home.folder().getChildFile ("Out.cvpreset")); },
+        { "write outside the user folder", [&] { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Out"), home.folder().getChildFile ("Out.cvpreset")); },
           PresetStatus::invalid, "Invalid preset location." },
-        { "write into a subfolder", [&] { return manager().writeUserPreset (named ("Sub"), folder.getChildFile ("sub/Sub.cvpreset")); },
+        { "write into a subfolder", [&] { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Sub"), folder.getChildFile ("sub/Sub.cvpreset")); },
           PresetStatus::invalid, "Invalid preset location." },
     };
 
@@ -187,7 +203,7 @@ TEST_F (UserPresets, renameMovesFileFavouriteAndCurrentPreset)
     EXPECT_EQ (readPreset (manager(), folder.getChildFile ("Pad Two.cvpreset")).info.name, "Pad Two");
     EXPECT_NEAR (readPreset (manager(), folder.getChildFile ("Pad Two.cvpreset")).values["mix"], 33.0f, 1e-4f)
         << "renaming keeps the stored values";
-    EXPECT_EQ (manager().getFavourites(), (juce::StringArray { "user:Pad Two.cvpreset" }));
+    EXPECT_EQ (manager().catalogue().getFavourites(), (juce::StringArray { "user:Pad Two.cvpreset" }));
     EXPECT_TRUE (folder.getChildFile ("favourites.xml").loadFileAsString().contains ("user:Pad Two.cvpreset"));
     EXPECT_FALSE (folder.getChildFile ("favourites.xml").loadFileAsString().contains ("user:Pad.cvpreset"));
     const auto current = manager().currentPreset();
@@ -235,7 +251,7 @@ TEST_F (UserPresets, deleteRemovesFileFavouriteAndCurrentPreset)
     EXPECT_EQ (removed.key, "");
     EXPECT_EQ (removed.message, "");
     EXPECT_EQ (presetFilesIn (folder), (juce::StringArray { "favourites.xml", "Keep.cvpreset" }));
-    EXPECT_EQ (manager().getFavourites(), (juce::StringArray { "factory:Preset 2" }));
+    EXPECT_EQ (manager().catalogue().getFavourites(), (juce::StringArray { "factory:Preset 2" }));
     EXPECT_EQ (manager().currentPreset().key, "");
     EXPECT_FALSE (manager().isModified());
     EXPECT_EQ (manager().findEntry ("user:Gone.cvpreset"), nullptr);
@@ -386,4 +402,113 @@ TEST_F (UserPresets, writeFailuresKeepEverythingAsItWas)
     EXPECT_EQ (folder.getChildFile ("Safe.cvpreset").loadFileAsString(), safeText);
     EXPECT_EQ (parent.loadFileAsString(), "x");
     EXPECT_TRUE (source.existsAsFile());
+}
+
+TEST_F (UserPresets, TextThatNoFileCanHoldNeverCostsAPresetFavouritesOrProject)
+{
+    // What a paste of damaged UTF-8 (F4 90 80 80) gives, and the other code points that XML
+    // cannot hold.
+    const auto beyond = juce::String::charToString ((juce::juce_wchar) 0x110000);
+    const auto damaged = beyond + juce::String::charToString (0xd800) + juce::String::charToString (0xffff);
+
+    setReal (processor, "mix", 64.0f);
+    const auto saved = manager().saveAs (named ("Pad" + beyond, "Cat" + damaged, "Line" + beyond + "\nTwo"), false);
+    EXPECT_EQ (saved.status, PresetStatus::ok);
+    EXPECT_EQ (saved.message, "Saved \"Pad\"");
+    EXPECT_EQ (saved.key, "user:Pad.cvpreset");
+    manager().rescan();
+    ASSERT_NE (manager().findEntry ("user:Pad.cvpreset"), nullptr) << "listed after a rescan";
+    const auto data = readPreset (manager(), folder.getChildFile ("Pad.cvpreset"));
+    EXPECT_EQ (data.info.name, "Pad");
+    EXPECT_EQ (data.info.category, "Cat");
+    EXPECT_EQ (data.info.description, "Line\nTwo");
+
+    const auto renamed = manager().rename ("user:Pad.cvpreset", damaged + "Lead" + beyond);
+    EXPECT_EQ (renamed.status, PresetStatus::ok);
+    EXPECT_EQ (renamed.key, "user:Lead.cvpreset");
+    manager().rescan();
+    ASSERT_NE (manager().findEntry ("user:Lead.cvpreset"), nullptr) << "the renamed preset is still there";
+    EXPECT_EQ (manager().findEntry ("user:Lead.cvpreset")->info.name, "Lead");
+    EXPECT_EQ (presetFilesIn (folder), (juce::StringArray { "Lead.cvpreset" }));
+
+    // A file whose name on disk is such bytes (put there by other means) is listed under
+    // a key that holds U+110000. Starring it and saving a project with it current keep
+    // everything else.
+    const auto oddFile = folder.getChildFile ("Odd" + beyond + ".cvpreset");
+    writePresetFile (oddFile, "com.corvane.tester", "Odd", { { "mix", 77.0f } });
+    manager().rescan();
+    const auto oddKey = "user:Odd" + beyond + ".cvpreset";
+    ASSERT_NE (manager().findEntry (oddKey), nullptr);
+    manager().setFavourite ("user:Lead.cvpreset", true);
+    manager().setFavourite (oddKey, true);
+    manager().rescan();
+    EXPECT_TRUE (manager().isFavourite ("user:Lead.cvpreset")) << "the favourites file still reads";
+    EXPECT_FALSE (folder.getChildFile ("favourites.xml").loadFileAsString().contains ("&#1114112;"));
+
+    ASSERT_TRUE (manager().load (oddKey).succeeded());
+    setReal (processor, "depth", 12.0f);
+    const auto blob = saveState (processor);
+    EXPECT_FALSE (juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 8)
+                      .contains ("&#1114112;"));
+    PresetProcessor reopened;
+    reopened.startPresets (PresetProcessor::table (3), {}, folder);
+    restoreState (reopened, blob);
+    EXPECT_EQ (normalisedValues (reopened), normalisedValues (processor)) << "the project is not refused";
+    EXPECT_EQ (reopened.presets().currentPreset().name, "Odd");
+}
+
+TEST_F (UserPresets, aFileThatCannotBeReadIsNamedAsSuch)
+{
+    // Reading /proc/self/mem from its start fails with an input error, whoever the user is.
+    const juce::File unreadable ("/proc/self/mem");
+    const auto imported = manager().importPreset (unreadable);
+    EXPECT_EQ (imported.status, PresetStatus::invalid);
+    EXPECT_EQ (imported.message, "Cannot read /proc/self/mem");
+    EXPECT_EQ (manager().entries().size(), 3u);
+}
+
+TEST_F (UserPresets, aFileWithoutTheRightToReadItIsNamedAsSuch)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their mode; aFileThatCannotBeReadIsNamedAsSuch covers the message";
+
+    const auto source = writePresetFile (home.folder().getChildFile ("Locked.cvpreset"), "com.corvane.tester", "Locked",
+                                         { { "mix", 3.0f } });
+    ASSERT_EQ (::chmod (source.getFullPathName().toRawUTF8(), 0), 0);
+    const auto imported = manager().importPreset (source);
+    ::chmod (source.getFullPathName().toRawUTF8(), 0644);
+    EXPECT_EQ (imported.status, PresetStatus::invalid);
+    EXPECT_EQ (imported.message, "Cannot read " + source.getFullPathName());
+}
+
+TEST_F (UserPresets, aFailedExportLeavesNoFoldersBehind)
+{
+    const auto outFolder = home.folder().getChildFile ("exports");
+    outFolder.createDirectory();
+
+    // Twenty-five levels of long folder names: the path grows past what the system allows
+    // part way down, after some of the folders were made.
+    auto deep = outFolder;
+    for (int level = 0; level < 25; ++level)
+        deep = deep.getChildFile (juce::String::repeatedString ("d", 200) + juce::String (level));
+    const auto tooDeep = manager().exportPreset ("factory:Preset 1", deep.getChildFile ("Deep"));
+    EXPECT_EQ (tooDeep.status, PresetStatus::fileError);
+    EXPECT_TRUE (tooDeep.message.startsWith ("Cannot create the folder ")) << tooDeep.message;
+    EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray()) << "the folders made on the way are gone";
+
+    // The folders can be made but the file cannot: its name leaves no room for the
+    // temporary file's.
+    const auto longName = outFolder.getChildFile ("a/b").getChildFile (juce::String::repeatedString ("n", 240));
+    const auto unwritable = manager().exportPreset ("factory:Preset 1", longName);
+    EXPECT_EQ (unwritable.status, PresetStatus::fileError);
+    EXPECT_EQ (unwritable.message, "Cannot write " + longName.getFullPathName() + ".cvpreset");
+    EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray());
+
+    // A folder that was there before stays.
+    outFolder.getChildFile ("kept").createDirectory();
+    EXPECT_EQ (manager().exportPreset ("factory:Preset 1", outFolder.getChildFile ("kept/new").getChildFile (
+                                                               juce::String::repeatedString ("n", 240))).status,
+               PresetStatus::fileError);
+    EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray ("kept"));
+    EXPECT_EQ (presetFilesIn (outFolder.getChildFile ("kept")), juce::StringArray());
 }
