@@ -1,6 +1,7 @@
 #include "ScreenWindow.h"
 
-#include "support/WindowManagerAtoms.h"
+#include "ScreenCapture.h"
+#include "WindowManagerAtoms.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ ScreenWindow::ScreenWindow (juce::Component& c)
 
 ScreenWindow::~ScreenWindow()
 {
+    hold ({});
     content.removeFromDesktop();
 }
 
@@ -109,6 +111,26 @@ void ScreenWindow::type (const juce::String& text)
 void ScreenWindow::pressKey (int keyCode)
 {
     peer().handleKeyPress (juce::KeyPress (keyCode));
+}
+
+void ScreenWindow::hold (juce::ModifierKeys keys)
+{
+    juce::ModifierKeys::currentModifiers = keys;
+}
+
+void ScreenWindow::click (juce::Component& target, juce::Point<int> local)
+{
+    click (content.getLocalPoint (&target, local).toFloat());
+}
+
+juce::Image ScreenWindow::capture (juce::Rectangle<int> area) const
+{
+    return captureScreen (content, area);
+}
+
+juce::Image ScreenWindow::capture (juce::Component& descendant) const
+{
+    return capture (content.getLocalArea (&descendant, descendant.getLocalBounds()));
 }
 
 void ScreenWindow::pump (int milliseconds)
