@@ -182,6 +182,24 @@ TEST_F (ParameterWidgets, EveryKnobChangeIsOneGesture)
     EXPECT_EQ (gestures.ends, 1);
     EXPECT_EQ (gestures.changes, 1);
 
+    // Alt+click returns to the default on the press, as one gesture; at the default it sends nothing.
+    for (bool atDefault : { false, true })
+    {
+        if (! atDefault)
+            setReal ("tone", 4000.0f);
+        gestures.reset();
+        window.pump (450);
+        window.hold (juce::ModifierKeys::altModifier);
+        window.press (knobFace);
+        EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue()) << "at the default " << atDefault;
+        window.release (knobFace);
+        window.hold ({});
+        EXPECT_EQ (gestures.begins, atDefault ? 0 : 1);
+        EXPECT_EQ (gestures.ends, atDefault ? 0 : 1);
+        EXPECT_EQ (gestures.changes, atDefault ? 0 : 1);
+        EXPECT_FALSE (gestures.changedOutsideGesture);
+    }
+
     // A typed value: click the value box, replace its text, press return.
     gestures.reset();
     window.pump (450);
@@ -196,6 +214,36 @@ TEST_F (ParameterWidgets, EveryKnobChangeIsOneGesture)
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (gestures.ends, 1);
     EXPECT_EQ (gestures.changes, 1);
+}
+
+TEST_F (ParameterWidgets, KnobDragsFineWithTheModifierHeld)
+{
+    CorvaneRotaryKnob knob (processor.state, "tone", {});
+    panel.add (knob, knobBounds);
+    ScreenWindow window (panel);
+    GestureCounter gestures (parameter ("tone"));
+
+    // The same 30 px upwards, plain and with Ctrl held: the modifier swaps to the fine mode.
+    const auto dragUp = [&] (juce::ModifierKeys keys)
+    {
+        setReal ("tone", 1000.0f);
+        gestures.reset();
+        window.pump (450);
+        window.hold (keys);
+        window.press (knobFace);
+        for (int step = 1; step <= 6; ++step)
+            window.dragTo (knobFace.translated (0.0f, -5.0f * (float) step));
+        window.release (knobFace.translated (0.0f, -30.0f));
+        window.hold ({});
+        EXPECT_EQ (gestures.begins, 1);
+        EXPECT_EQ (gestures.ends, 1);
+        return real ("tone") - 1000.0f;
+    };
+    const auto coarse = dragUp ({});
+    const auto fine = dragUp (juce::ModifierKeys::ctrlModifier);
+    EXPECT_GT (coarse, 500.0f);
+    EXPECT_GT (fine, 0.0f);
+    EXPECT_LT (fine, coarse / 5.0f);
 }
 
 TEST_F (ParameterWidgets, ModeSelectorSegmentsAndGestures)
