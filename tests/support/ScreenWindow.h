@@ -39,6 +39,10 @@ public:
     juce::Image capture (juce::Rectangle<int> area) const;
     juce::Image capture (juce::Component& descendant) const;
 
+    /** Whether the screen shows a descendant as a fresh paint of the whole window would: false
+        when something it draws changed without a repaint reaching the screen. */
+    bool showsLatest (juce::Component& descendant);
+
     /** Runs the message loop, so asynchronous repaints and timers happen. */
     static void pump (int milliseconds);
 

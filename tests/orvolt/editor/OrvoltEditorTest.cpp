@@ -52,7 +52,7 @@ TEST_F (OrvoltEditorTest, BodyLayout)
 
     auto bypass = orl::test::childrenOfType<CorvaneBypassButton> (*editor);
     ASSERT_EQ (bypass.size(), 1u);
-    EXPECT_EQ (bypass[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (bypass[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
 
     orl::test::expectPresetBarAndBrowser (*editor);
 }

@@ -73,7 +73,7 @@ TEST_F (TessardEditorTest, BodyLayout)
 
     auto toggles = orl::test::childrenOfType<CorvaneToggleButton> (*editor);
     ASSERT_EQ (toggles.size(), 2u); // the bypass pill is a toggle too
-    EXPECT_EQ (toggles[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (toggles[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
     EXPECT_EQ (toggles[1]->getBounds(), juce::Rectangle<int> (565, 399, 110, 24));
 
     orl::test::expectPresetBarAndBrowser (*editor);

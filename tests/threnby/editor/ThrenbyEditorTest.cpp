@@ -36,7 +36,7 @@ TEST_F (ThrenbyEditorTest, BodyLayout)
 
     auto toggles = orl::test::childrenOfType<CorvaneToggleButton> (*editor);
     ASSERT_EQ (toggles.size(), 2u); // bypass, sync
-    EXPECT_EQ (toggles[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (toggles[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
     EXPECT_EQ (toggles[1]->getBounds(), juce::Rectangle<int> (93, 160, 72, 22));
     EXPECT_EQ (toggles[1]->getCaption(), "SYNC");
     EXPECT_EQ (divisionBox().getBounds(), juce::Rectangle<int> (175, 160, 96, 22));
