@@ -4,6 +4,7 @@
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
 #include "support/IdleCost.h"
+#include "support/ScreenWindow.h"
 #include "support/TempHome.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
@@ -88,6 +89,7 @@ TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)
     EXPECT_EQ (latencyCaption().text, "NO LATENCY");
 
     processor.prepareToPlay (48000.0, 512);
+    corvane::test::ScreenWindow window (*editor);
     auto* choice = processor.apvts.getParameter ("oversampling");
     for (int index : { 0, 1, 2, 1, 0 })
     {
@@ -99,6 +101,7 @@ TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)
         EXPECT_EQ (latencyCaption().text,
                    expected == 0 ? juce::String ("NO LATENCY") : "LATENCY " + juce::String (expected) + " SAMPLES")
             << index;
+        EXPECT_TRUE (window.showsLatest (latencyCaption())) << "the screen still shows the old latency at " << index;
     }
     if (referenceLatency (1) == 0 || referenceLatency (2) == 0)
         ADD_FAILURE() << "the oversamplers should add latency";
