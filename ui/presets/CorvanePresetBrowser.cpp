@@ -1,5 +1,7 @@
 #include "ui/presets/CorvanePresetBrowser.h"
 
+#include "presets/PresetFileNames.h"
+#include "presets/PresetFormat.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 #include "ui/FieldLook.h"
@@ -95,7 +97,7 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
         addChildComponent (*button);
 
     styleTextField (nameField, 13.5f);
-    nameField.setInputRestrictions (64);
+    nameField.setInputRestrictions (orl::presets::maxFieldLength);
     nameField.onReturnKey = [this] { confirmDialog(); };
     nameField.onEscapeKey = [this] { setDialogMode (noDialog); };
     addChildComponent (nameField);
@@ -103,7 +105,7 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
     styleTextField (descriptionField, 13.5f);
     descriptionField.setMultiLine (true, true);
     descriptionField.setReturnKeyStartsNewLine (false);
-    descriptionField.setInputRestrictions (600);
+    descriptionField.setInputRestrictions (orl::presets::maxDescriptionLength);
     descriptionField.setTextToShowWhenEmpty ("Description (optional)", palette::textDim);
     addChildComponent (descriptionField);
 

@@ -82,9 +82,6 @@ public:
     /** The open dialog's title; empty without a dialog. */
     juce::String dialogTitle() const;
     const juce::StringArray& getCategories() const noexcept { return categories; }
-    juce::Rectangle<int> getCategoryHeading() const noexcept { return categoryHeading; }
-    juce::Rectangle<int> getPresetHeading() const noexcept { return presetHeading; }
-    juce::Rectangle<int> getPresetColumn() const noexcept { return presetColumn; }
     juce::Rectangle<int> getDetailsArea() const noexcept { return detailsArea; }
     juce::Rectangle<int> getStatusArea() const noexcept { return statusArea; }
     juce::TextEditor& getSearchBox() noexcept { return searchBox; }
