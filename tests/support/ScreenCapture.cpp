@@ -28,8 +28,13 @@ juce::Image captureScreen (juce::Component& window, juce::Rectangle<int> area)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     XSync (display, False);
 
-    const auto handle = (::Window) reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle());
-    auto* ximage = XGetImage (display, handle, area.getX(), area.getY(), (unsigned) area.getWidth(),
+    return readWindowPixels (display, reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle()), area);
+}
+
+juce::Image readWindowPixels (void* displayToUse, juce::pointer_sized_uint window, juce::Rectangle<int> area)
+{
+    auto* display = static_cast<::Display*> (displayToUse);
+    auto* ximage = XGetImage (display, (::Window) window, area.getX(), area.getY(), (unsigned) area.getWidth(),
                               (unsigned) area.getHeight(), AllPlanes, ZPixmap);
     if (ximage == nullptr)
         return {};
