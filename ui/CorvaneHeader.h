@@ -16,7 +16,6 @@ public:
     void setRules (std::vector<float> ruleXs);
     void setTitleWidth (float width);
 
-    const std::vector<float>& getRules() const noexcept { return rules; }
     float getTitleWidth() const noexcept { return titleWidth; }
 
     void paint (juce::Graphics&) override;

@@ -9,9 +9,9 @@
 namespace orl::corv
 {
 /** A captioned rotary knob with an editable value box under it, bound to a parameter by ID.
-    Drags, wheel steps, a double-click reset to the default and typed values each reach the
-    parameter as one change gesture; automation and preset loads move the knob back. Without a
-    parameter of that ID the knob is unbound and drawn disabled. */
+    Drags (fine with Ctrl held), wheel steps, a double-click or Alt+click reset to the default and
+    typed values each reach the parameter as one change gesture; automation and preset loads move
+    the knob back. Without a parameter of that ID the knob is unbound and drawn disabled. */
 class CorvaneRotaryKnob : public juce::Component
 {
 public:

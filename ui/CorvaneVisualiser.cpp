@@ -30,6 +30,10 @@ void CorvaneVisualiser::paint (juce::Graphics& g)
     }
 
     lastPaintWasAnimated = false;
+    const bool wholeStrip = g.getClipBounds().contains (bounds);
+    if (wholeStrip)
+        partlyPainted = false;
+
     const auto scale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto key = cacheKey();
 
@@ -45,6 +49,7 @@ void CorvaneVisualiser::paint (juce::Graphics& g)
         juce::Graphics cacheGraphics (cache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         drawVisualisation (cacheGraphics, area, seconds);
+        partlyPainted = ! wholeStrip;
     }
 
     g.drawImage (cache, area, juce::RectanglePlacement::stretchToFit);
@@ -57,7 +62,7 @@ void CorvaneVisualiser::timerCallback()
 
     const bool animated = isAnimated();
 
-    if (! animated && ! lastPaintWasAnimated && cacheKey() == cachedKey)
+    if (! animated && ! lastPaintWasAnimated && ! partlyPainted && cacheKey() == cachedKey)
         return;
 
     repaint();

@@ -58,6 +58,10 @@ private:
     // Whether the last paint drew an animated frame: when the animation stops, the still
     // picture must replace that frame even if its key equals the cached one.
     bool lastPaintWasAnimated = false;
+    // Whether the cache was redrawn by a paint clipped to part of the strip (a sibling such as
+    // the preset bar overlapping it repainted): the rest of the strip on screen still shows the
+    // old picture, and the timer must repaint it all even though the key now matches.
+    bool partlyPainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneVisualiser)
 };

@@ -10,6 +10,16 @@ void KnobSlider::mouseDown (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
 
+    // The reset click of the slider's attachment (juce::Slider's single-click modifier): the
+    // slider resets on the press itself, inside one gesture; at the default nothing changes, so
+    // nothing is sent.
+    if (isDoubleClickReturnEnabled() && e.mods.withoutMouseButtons() == juce::ModifierKeys (juce::ModifierKeys::altModifier))
+    {
+        if (getValue() != getDoubleClickReturnValue())
+            juce::Slider::mouseDown (e);
+        return;
+    }
+
     // What juce::Slider does first on a press: close an open value editor.
     hideTextBox (true);
     pendingPress.emplace (e);

@@ -1,4 +1,5 @@
 #include "X11Desktop.h"
+#include "support/ScreenCapture.h"
 #include "support/WindowManagerAtoms.h"
 
 #include <X11/Xlib.h>
@@ -41,22 +42,8 @@ juce::Image captureWindow (juce::ComponentPeer& peer, juce::Rectangle<int> area)
 {
     if (display == nullptr)
         return {};
-    const auto window = (::Window) reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle());
     XSync (display, False);
-    auto* ximage = XGetImage (display, window, area.getX(), area.getY(), (unsigned) area.getWidth(),
-                              (unsigned) area.getHeight(), AllPlanes, ZPixmap);
-    if (ximage == nullptr)
-        return {};
-    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const auto p = XGetPixel (ximage, x, y);
-            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff),
-                                                  (juce::uint8) (p & 0xff)));
-        }
-    XDestroyImage (ximage);
-    return image;
+    return corvane::test::readWindowPixels (display, reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle()), area);
 }
 
 void dragOnScreen (juce::Point<int> start, juce::Point<int> delta, int steps, const std::function<void()>& pump)

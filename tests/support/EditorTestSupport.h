@@ -27,20 +27,6 @@ std::vector<Type*> childrenOfType (juce::Component& parent)
     return found;
 }
 
-/** The first descendant of one type, depth first; null when there is none. */
-template <typename Type>
-Type* findDescendant (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child))
-            return typed;
-        if (auto* deeper = findDescendant<Type> (*child))
-            return deeper;
-    }
-    return nullptr;
-}
-
 /** Renders the component headless at scale 1 and keeps the picture as a PNG in the build folder's
     snapshots, for looking at. */
 inline juce::Image snapshot (juce::Component& component, const juce::String& fileName)
@@ -59,12 +45,6 @@ inline juce::Image snapshot (juce::Component& component, const juce::String& fil
 inline void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-/** Whether the pixel is nearer to `colour` than to the neighbouring backdrop `besides`. */
-inline bool isCloserTo (juce::Colour pixel, juce::Colour colour, juce::Colour besides)
-{
-    return colourDistance (pixel, colour) < colourDistance (pixel, besides);
 }
 
 /** The sum of the three colour channels: a rough measure of how bright a pixel looks. */

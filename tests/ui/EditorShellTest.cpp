@@ -128,6 +128,15 @@ TEST (EditorShell, KnobGridAndSharedRectangles)
     for (int i = 0; i < layout::knobColumns; ++i)
         EXPECT_EQ (layout::knobX (i), expected[i]) << i;
     EXPECT_EQ (layout::knob (2, 200), juce::Rectangle<int> (394, 200, 140, 123));
+
+    // The shared rectangles as the editors are drawn, written out: every editor's layout test
+    // compares with these constants, so they must be right themselves.
+    EXPECT_EQ (layout::modeSelector, juce::Rectangle<int> (242, 39, 205, 24));
+    EXPECT_EQ (layout::presetBar, juce::Rectangle<int> (481, 38, 161, 42));
+    EXPECT_EQ (layout::bypass, juce::Rectangle<int> (677, 39, 62, 24));
+    EXPECT_EQ (layout::visualiser, juce::Rectangle<int> (0, 76, 768, 116));
+    EXPECT_EQ (layout::browser, juce::Rectangle<int> (14, 82, 740, 394));
+    EXPECT_EQ (juce::Point<int> (layout::editorWidth, layout::editorHeight), juce::Point<int> (768, 512));
 }
 
 TEST (EditorShell, SnapshotsShowTheProductsHeaderFooterAndBodyAtTheirPixels)

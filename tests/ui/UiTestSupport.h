@@ -14,8 +14,6 @@ class UiTestProcessor : public corvane::test::QuietProcessor
 public:
     UiTestProcessor();
 
-    juce::AudioProcessorValueTreeState& getState() noexcept { return state; }
-
 private:
     juce::AudioProcessorValueTreeState state;
 };

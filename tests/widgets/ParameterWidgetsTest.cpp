@@ -1,4 +1,4 @@
-#include "ScreenWindow.h"
+#include "support/ScreenWindow.h"
 #include "Snapshot.h"
 #include "WidgetTestState.h"
 
@@ -8,11 +8,14 @@
 #include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneParameterDisplay.h"
 #include "ui/CorvaneRotaryKnob.h"
+#include "ui/CorvaneTextButton.h"
 #include "ui/CorvaneToggleButton.h"
 #include "ui/Palette.h"
+#include "ui/Typography.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace
@@ -182,6 +185,24 @@ TEST_F (ParameterWidgets, EveryKnobChangeIsOneGesture)
     EXPECT_EQ (gestures.ends, 1);
     EXPECT_EQ (gestures.changes, 1);
 
+    // Alt+click returns to the default on the press, as one gesture; at the default it sends nothing.
+    for (bool atDefault : { false, true })
+    {
+        if (! atDefault)
+            setReal ("tone", 4000.0f);
+        gestures.reset();
+        window.pump (450);
+        window.hold (juce::ModifierKeys::altModifier);
+        window.press (knobFace);
+        EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue()) << "at the default " << atDefault;
+        window.release (knobFace);
+        window.hold ({});
+        EXPECT_EQ (gestures.begins, atDefault ? 0 : 1);
+        EXPECT_EQ (gestures.ends, atDefault ? 0 : 1);
+        EXPECT_EQ (gestures.changes, atDefault ? 0 : 1);
+        EXPECT_FALSE (gestures.changedOutsideGesture);
+    }
+
     // A typed value: click the value box, replace its text, press return.
     gestures.reset();
     window.pump (450);
@@ -196,6 +217,36 @@ TEST_F (ParameterWidgets, EveryKnobChangeIsOneGesture)
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (gestures.ends, 1);
     EXPECT_EQ (gestures.changes, 1);
+}
+
+TEST_F (ParameterWidgets, KnobDragsFineWithTheModifierHeld)
+{
+    CorvaneRotaryKnob knob (processor.state, "tone", {});
+    panel.add (knob, knobBounds);
+    ScreenWindow window (panel);
+    GestureCounter gestures (parameter ("tone"));
+
+    // The same 30 px upwards, plain and with Ctrl held: the modifier swaps to the fine mode.
+    const auto dragUp = [&] (juce::ModifierKeys keys)
+    {
+        setReal ("tone", 1000.0f);
+        gestures.reset();
+        window.pump (450);
+        window.hold (keys);
+        window.press (knobFace);
+        for (int step = 1; step <= 6; ++step)
+            window.dragTo (knobFace.translated (0.0f, -5.0f * (float) step));
+        window.release (knobFace.translated (0.0f, -30.0f));
+        window.hold ({});
+        EXPECT_EQ (gestures.begins, 1);
+        EXPECT_EQ (gestures.ends, 1);
+        return real ("tone") - 1000.0f;
+    };
+    const auto coarse = dragUp ({});
+    const auto fine = dragUp (juce::ModifierKeys::ctrlModifier);
+    EXPECT_GT (coarse, 500.0f);
+    EXPECT_GT (fine, 0.0f);
+    EXPECT_LT (fine, coarse / 5.0f);
 }
 
 TEST_F (ParameterWidgets, ModeSelectorSegmentsAndGestures)
@@ -447,5 +498,207 @@ TEST_F (ParameterWidgets, SnapshotOfTheWidgets)
     const auto top = image.getPixelAt (300 + 34, 10 + 3);
     const auto bottom = image.getPixelAt (300 + 34, 10 + 20);
     EXPECT_GT (top.getRed(), bottom.getRed());
+}
+
+// The look's colours written out, so that these checks hold the widgets to the look itself and
+// not to whatever the palette holds.
+namespace look
+{
+const juce::Colour backdrop { 0xff171416 };
+const juce::Colour track { 0xff484043 };
+const juce::Colour outline { 0xff594a4c };
+const juce::Colour textSoft { 0xffa69a99 };
+const juce::Colour accent { 0xffc98280 };
+const juce::Colour black { 0xff000000 };
+} // namespace look
+
+/** Layers painted over the backdrop, in order, as the renderer composes them. */
+juce::Colour over (std::initializer_list<juce::Colour> layers)
+{
+    auto result = look::backdrop;
+    for (auto layer : layers)
+        result = result.overlaidWith (layer);
+    return result;
+}
+
+int distance (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()));
+}
+
+int sum (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
+
+TEST_F (ParameterWidgets, StatesAtTheirColoursAnglesAndRectangles)
+{
+    panel.setSize (600, 160);
+    CorvaneRotaryKnob knob (processor.state, "tone", {});
+    CorvaneBypassButton bypass (processor.state, "bypass", "Bypass");
+    CorvaneTextButton tab ("ALL", 9.5f), disabledTab ("USER", 9.5f);
+    CorvaneModeSelector three (processor.state, "mode"), four (processor.state, "shape");
+    panel.add (knob, knobBounds);
+    panel.add (bypass, { 160, 20, 62, 24 });
+    panel.add (tab, { 240, 20, 68, 24 });
+    panel.add (disabledTab, { 320, 20, 68, 24 });
+    panel.add (three, { 160, 60, 420, 24 });
+    panel.add (four, { 160, 100, 420, 24 });
+    disabledTab.setEnabled (false);
+    ScreenWindow window (panel);
+    window.moveTo ({ 590.0f, 150.0f });
+
+    const auto pixel = [&] (juce::Component& c, float x, float y)
+    {
+        return corvane::test::render (panel).getPixelAt (c.getX() + juce::roundToInt (x), c.getY() + juce::roundToInt (y));
+    };
+
+    // Pills and buttons: the middle of the top edge (the 1 px frame over half a row of fill) and
+    // a point of the fill beside the caption, in each state.
+    struct PillCase
+    {
+        const char* state;
+        juce::Component* pill;
+        std::function<void()> enter;
+        juce::Colour frame, fill;
+    };
+    const PillCase pills[] = {
+        { "toggle off", &bypass, [] {}, over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 0xD9) }),
+          over ({ look::black.withAlpha ((juce::uint8) 64) }) },
+        { "toggle off, hovered", &bypass, [&] { window.moveTo ({ 164.0f, 32.0f }); }, look::outline,
+          over ({ look::black.withAlpha ((juce::uint8) 38) }) },
+        { "toggle off, mouse gone again", &bypass, [&] { window.moveTo ({ 590.0f, 150.0f }); },
+          over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 0xD9) }),
+          over ({ look::black.withAlpha ((juce::uint8) 64) }) },
+        // The host's exact half way plays "on", and the pill must say so.
+        { "toggle at host value 0.5", &bypass, [&] { parameter ("bypass").setValueNotifyingHost (0.5f); }, look::accent,
+          over ({ look::accent.withAlpha ((juce::uint8) 0x33) }) },
+        { "text button", &tab, [] {}, over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 217) }),
+          over ({ look::black.withAlpha ((juce::uint8) 64) }) },
+        { "text button, hovered", &tab, [&] { window.moveTo ({ 244.0f, 32.0f }); }, look::outline,
+          over ({ look::black.withAlpha ((juce::uint8) 38) }) },
+        { "text button, mouse gone again", &tab, [&] { window.moveTo ({ 590.0f, 150.0f }); },
+          over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 217) }),
+          over ({ look::black.withAlpha ((juce::uint8) 64) }) },
+        { "text button, selected", &tab, [&] { tab.selected = true; }, look::accent,
+          over ({ look::accent.withAlpha ((juce::uint8) 51) }) },
+        { "text button, disabled", &disabledTab, [] {},
+          over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 102) }),
+          over ({ look::black.withAlpha ((juce::uint8) 64) }) },
+    };
+    for (const auto& c : pills)
+    {
+        c.enter();
+        const auto top = pixel (*c.pill, (float) c.pill->getWidth() / 2.0f, 0.0f);
+        const auto fill = pixel (*c.pill, 3.0f, 12.0f);
+        EXPECT_LE (distance (top, c.frame), 3) << c.state << ": frame " << top.toDisplayString (true).toStdString();
+        EXPECT_LE (distance (fill, c.fill), 3) << c.state << ": fill " << fill.toDisplayString (true).toStdString();
+    }
+    EXPECT_TRUE (parameter ("bypass").getValue() >= 0.5f && bypass.isOn());
+
+    // The knob sweeps from 1.25 pi to 2.75 pi (0 at twelve o'clock, clockwise): the pointer lies
+    // on the start angle at the minimum and on the end angle at the maximum, and nowhere 9 degrees
+    // beside them. Face geometry of the 140 x 89 knob area: centre (70, 44.5), face radius r.
+    const juce::Point<float> centre { 70.0f, 17.0f + 44.5f };
+    const float m = 89.0f, radius = m * 0.5f - 2.5f, thickness = juce::jmax (m * 0.034f, 2.0f);
+    const float face = radius - thickness * 0.5f - m * 0.06f;
+    const auto at = [&] (float angle, float distanceFromCentre)
+    {
+        return centre + juce::Point<float> (std::sin (angle), -std::cos (angle)) * distanceFromCentre;
+    };
+    const auto brightestAround = [&] (juce::Point<float> p)
+    {
+        const auto image = corvane::test::render (panel);
+        int best = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                best = juce::jmax (best, sum (image.getPixelAt (knob.getX() + juce::roundToInt (p.x) + dx,
+                                                                knob.getY() + juce::roundToInt (p.y) + dy)));
+        return best;
+    };
+    const float pi = juce::MathConstants<float>::pi, nine = juce::degreesToRadians (9.0f);
+    for (auto [value, angle] : { std::pair { 200.0f, 1.25f * pi }, std::pair { 8000.0f, 2.75f * pi } })
+    {
+        setReal ("tone", value);
+        for (float along : { 0.55f, 0.75f })
+        {
+            EXPECT_GT (brightestAround (at (angle, along * face)), 500) << "pointer at " << value;
+            EXPECT_LT (brightestAround (at (angle - nine, along * face)), 300) << "pointer at " << value;
+            EXPECT_LT (brightestAround (at (angle + nine, along * face)), 300) << "pointer at " << value;
+        }
+    }
+
+    // Half way the value arc ends at twelve o'clock: accent before it, the track after it; a
+    // disabled knob draws its arc in the track colour brightened by 0.2.
+    setReal ("tone", 4100.0f);
+    const auto arcBefore = at (2.0f * pi - juce::degreesToRadians (30.0f), radius);
+    const auto arcAfter = at (2.0f * pi + juce::degreesToRadians (30.0f), radius);
+    EXPECT_LE (distance (pixel (knob, arcBefore.x, arcBefore.y), look::accent), 6);
+    EXPECT_LE (distance (pixel (knob, arcAfter.x, arcAfter.y), look::track), 6);
+    knob.setEnabled (false);
+    EXPECT_LE (distance (pixel (knob, arcBefore.x, arcBefore.y), look::track.brighter (0.2f)), 6);
+    knob.setEnabled (true);
+
+    // The selectors' labels are tracked by 0.24 with three choices and by 0.1 with four: the
+    // ink of an unselected label is as wide as its text at its own tracking.
+    for (auto [selector, label, kerning, other] :
+         { std::tuple { &three, "BROKEN", 0.24f, 0.1f }, std::tuple { &four, "SQUARE", 0.1f, 0.24f } })
+    {
+        ASSERT_EQ (selector->getLabels()[2], label);
+        const auto image = corvane::test::render (panel);
+        const float sw = (float) selector->getWidth() / (float) selector->getLabels().size();
+        const auto body = sum (over ({ look::black.withAlpha ((juce::uint8) 0x47) }));
+        int first = -1, last = -1;
+        for (int x = juce::roundToInt (2.0f * sw + 4.0f); x < juce::roundToInt (3.0f * sw - 4.0f); ++x)
+            for (int y = 4; y < selector->getHeight() - 4; ++y)
+                if (sum (image.getPixelAt (selector->getX() + x, selector->getY() + y)) > body + 60)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        ASSERT_GE (first, 0) << label;
+        const auto ink = (float) (last - first + 1);
+        const auto own = textWidth (label, withKerning (serifFont (10.5f), kerning));
+        const auto wrong = textWidth (label, withKerning (serifFont (10.5f), other));
+        EXPECT_LT (std::abs (ink - own), std::abs (ink - wrong)) << label << ": ink " << ink << ", text " << own;
+    }
+
+    corvane::test::writeSnapshot (corvane::test::render (panel, 2.0f), "widget-states@2x");
+}
+
+TEST_F (ParameterWidgets, ScreenFollowsEveryChangeOfTheParameterWithoutAnotherRepaint)
+{
+    CorvaneModeSelector mode (processor.state, "mode");
+    CorvaneBypassButton bypass (processor.state, "bypass", "Bypass");
+    CorvaneToggleButton autoGain (processor.state, "autogain", "Auto Gain");
+    panel.add (mode, { 10, 10, 205, 24 });
+    panel.add (bypass, { 10, 50, 62, 24 });
+    panel.add (autoGain, { 90, 50, 110, 24 });
+    ScreenWindow window (panel);
+    ScreenWindow::pump (100);
+
+    // Automation on the message thread, a preset load's set from the host's thread, and a user
+    // change each reach the screen on their own.
+    const struct
+    {
+        const char* change;
+        juce::Component* widget;
+        std::function<void()> apply;
+    } cases[] = {
+        { "mode automated", &mode, [&] { setReal ("mode", 2.0f); } },
+        { "mode set from another thread", &mode, [&] { std::thread ([&] { setReal ("mode", 1.0f); }).join(); } },
+        { "bypass automated", &bypass, [&] { setReal ("bypass", 1.0f); } },
+        { "bypass set from another thread", &bypass, [&] { std::thread ([&] { setReal ("bypass", 0.0f); }).join(); } },
+        { "auto gain clicked", &autoGain, [&] { window.click ({ 140.0f, 62.0f }); } },
+        { "mode clicked", &mode, [&] { window.click ({ 20.0f, 22.0f }); } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = window.capture (*c.widget);
+        c.apply();
+        ScreenWindow::pump (150);
+        EXPECT_TRUE (window.showsLatest (*c.widget)) << c.change;
+        EXPECT_FALSE (corvane::test::maxAlpha (before, before.getBounds()) == 0) << c.change;
+    }
+    EXPECT_FLOAT_EQ (real ("mode"), 0.0f);
+    EXPECT_FALSE (autoGain.isOn());
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "ScreenWindow.h"
+#include "support/ScreenWindow.h"
 #include "Snapshot.h"
 
 #include "ui/CorvaneLookAndFeel.h"
@@ -68,6 +68,33 @@ TEST (CorvaneTextButton, ClicksOnlyOnAnEnabledReleaseInside)
     EXPECT_TRUE (button.isHovered());
     window.moveTo ({ 200.0f, 100.0f });
     EXPECT_FALSE (button.isHovered());
+}
+
+TEST (CorvaneTextButton, ClickLeavesTheKeyboardFocusWhereItWas)
+{
+    // A tab clicked while typing a search: the typing goes on into the field. The holder wants
+    // the focus, as the browser that holds the tabs does.
+    Holder holder;
+    holder.setWantsKeyboardFocus (true);
+    juce::TextEditor search;
+    CorvaneTextButton tab ("FACTORY", 9.5f);
+    holder.addAndMakeVisible (search);
+    holder.addAndMakeVisible (tab);
+    search.setBounds (10, 10, 150, 26);
+    tab.setBounds (170, 10, 80, 26);
+    int clicks = 0;
+    tab.onClick = [&] { ++clicks; };
+    ScreenWindow window (holder);
+
+    window.click ({ 60.0f, 22.0f });
+    ASSERT_TRUE (ScreenWindow::pumpUntil ([&] { return search.hasKeyboardFocus (true); }));
+    window.type ("da");
+    window.click ({ 200.0f, 22.0f });
+    EXPECT_EQ (clicks, 1);
+    EXPECT_TRUE (search.hasKeyboardFocus (true));
+    EXPECT_FALSE (tab.hasKeyboardFocus (true));
+    window.type ("rk");
+    EXPECT_EQ (search.getText(), "dark");
 }
 
 TEST (CorvaneTextButton, PaintsFrameAndCaptionByState)

@@ -1,4 +1,4 @@
-#include "ScreenWindow.h"
+#include "support/ScreenWindow.h"
 #include "Snapshot.h"
 
 #include "ui/CorvaneVisualiser.h"

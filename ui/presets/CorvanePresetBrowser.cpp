@@ -1,5 +1,7 @@
 #include "ui/presets/CorvanePresetBrowser.h"
 
+#include "presets/PresetFileNames.h"
+#include "presets/PresetFormat.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 #include "ui/FieldLook.h"
@@ -95,7 +97,7 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
         addChildComponent (*button);
 
     styleTextField (nameField, 13.5f);
-    nameField.setInputRestrictions (64);
+    nameField.setInputRestrictions (orl::presets::maxFieldLength);
     nameField.onReturnKey = [this] { confirmDialog(); };
     nameField.onEscapeKey = [this] { setDialogMode (noDialog); };
     addChildComponent (nameField);
@@ -103,7 +105,7 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
     styleTextField (descriptionField, 13.5f);
     descriptionField.setMultiLine (true, true);
     descriptionField.setReturnKeyStartsNewLine (false);
-    descriptionField.setInputRestrictions (600);
+    descriptionField.setInputRestrictions (orl::presets::maxDescriptionLength);
     descriptionField.setTextToShowWhenEmpty ("Description (optional)", palette::textDim);
     addChildComponent (descriptionField);
 
@@ -270,22 +272,53 @@ juce::String CorvanePresetBrowser::presetHeadingText() const
     return juce::String ((int) rows.size()) + (rows.size() == 1 ? " PRESET" : " PRESETS");
 }
 
+juce::String CorvanePresetBrowser::dialogTitle() const
+{
+    switch (dialogMode)
+    {
+        case noDialog: return {};
+        case saveAsDialog: return "SAVE AS NEW USER PRESET";
+        case renameDialog: return "RENAME USER PRESET";
+        case deleteDialog: return "DELETE USER PRESET";
+        case replaceExportDialog: return "REPLACE EXPORTED FILE";
+        default: return "OVERWRITE USER PRESET";
+    }
+}
+
+CorvanePresetBrowser::Details CorvanePresetBrowser::detailsOf (const PresetEntry& e)
+{
+    const bool isUser = e.kind == PresetKind::user;
+    const auto& info = e.info;
+
+    Details details;
+    details.label = isUser ? "USER PRESET" : "FACTORY PRESET";
+    details.name = info.name;
+    details.category = info.category.toUpperCase();
+
+    auto& block = details.block;
+    block.setLineSpacing (2.0f);
+    block.setJustification (juce::Justification::left);
+    block.setWordWrap (juce::AttributedString::byWord);
+    if (info.description.isNotEmpty())
+        block.append (info.description + "\n", serifFont (13.0f, 0), palette::textSoft);
+    if (info.intendedUse.isNotEmpty())
+        block.append ((info.description.isNotEmpty() ? "\n" : "") + juce::String ("Use: ") + info.intendedUse + "\n",
+                      serifFont (12.5f, juce::Font::italic), palette::textDim);
+    if (info.description.isEmpty() && info.intendedUse.isEmpty())
+        block.append (isUser ? "Your preset." : "Starting point with the default settings.", serifFont (13.0f, 0),
+                      palette::textDim);
+    if (isUser && info.author.isNotEmpty())
+        block.append ("\nBy " + info.author, serifFont (12.0f, 0), palette::textDim);
+    return details;
+}
+
 void CorvanePresetBrowser::paintDetails (juce::Graphics& g)
 {
     auto d = detailsArea;
 
     if (dialogMode != noDialog)
     {
-        const char* title = "OVERWRITE USER PRESET";
-        switch (dialogMode)
-        {
-            case saveAsDialog: title = "SAVE AS NEW USER PRESET"; break;
-            case renameDialog: title = "RENAME USER PRESET"; break;
-            case deleteDialog: title = "DELETE USER PRESET"; break;
-            case replaceExportDialog: title = "REPLACE EXPORTED FILE"; break;
-            default: break;
-        }
-        drawHeading (g, title, d.removeFromTop (juce::jmin (d.getHeight(), 16)));
+        drawHeading (g, dialogTitle(), d.removeFromTop (juce::jmin (d.getHeight(), 16)));
 
         if (dialogMode == deleteDialog || dialogMode == overwriteDialog || dialogMode == replaceExportDialog)
         {
@@ -297,40 +330,24 @@ void CorvanePresetBrowser::paintDetails (juce::Graphics& g)
     }
     else if (const auto* e = selectedEntry())
     {
-        const bool isUser = e->kind == PresetKind::user;
-        drawHeading (g, isUser ? "USER PRESET" : "FACTORY PRESET", d.removeFromTop (16));
+        const auto details = detailsOf (*e);
+        drawHeading (g, details.label, d.removeFromTop (16));
         d.removeFromTop (2);
 
         g.setColour (palette::text);
         g.setFont (serifFont (19.0f, 0));
-        g.drawFittedText (e->info.name, d.removeFromTop (28), juce::Justification::centredLeft, 1, 0.75f);
+        g.drawFittedText (details.name, d.removeFromTop (28), juce::Justification::centredLeft, 1, 0.75f);
 
-        if (e->info.category.isNotEmpty())
+        if (details.category.isNotEmpty())
         {
             g.setColour (palette::accent);
-            drawTrackedText (g, e->info.category.toUpperCase(), d.removeFromTop (16).toFloat(),
+            drawTrackedText (g, details.category, d.removeFromTop (16).toFloat(),
                              withKerning (serifFont (9.5f, 0), 0.25f), juce::Justification::centredLeft);
         }
         d.removeFromTop (8);
 
-        juce::AttributedString block;
-        block.setLineSpacing (2.0f);
-        block.setJustification (juce::Justification::left);
-        block.setWordWrap (juce::AttributedString::byWord);
-        const auto& info = e->info;
-        if (info.description.isNotEmpty())
-            block.append (info.description + "\n", serifFont (13.0f, 0), palette::textSoft);
-        if (info.intendedUse.isNotEmpty())
-            block.append ((info.description.isNotEmpty() ? "\n" : "") + juce::String ("Use: ") + info.intendedUse + "\n",
-                          serifFont (12.5f, juce::Font::italic), palette::textDim);
-        if (info.description.isEmpty() && info.intendedUse.isEmpty())
-            block.append (isUser ? "Your preset." : "Starting point with the default settings.", serifFont (13.0f, 0),
-                          palette::textDim);
-        if (isUser && info.author.isNotEmpty())
-            block.append ("\nBy " + info.author, serifFont (12.0f, 0), palette::textDim);
-
         const auto blockArea = d.withBottom (juce::jmax (d.getY(), statusArea.getY() - 4));
-        block.draw (g, blockArea.toFloat());
+        details.block.draw (g, blockArea.toFloat());
     }
 
     if (statusText.isNotEmpty())

@@ -68,10 +68,20 @@ public:
     const std::vector<int>& getRows() const noexcept { return rows; }
     /** "1 PRESET", else the count and " PRESETS". */
     juce::String presetHeadingText() const;
+
+    /** What the details column shows of a preset: its kind's label, its name, its category line
+        (empty when it has none) and the text block of description, intended use and author, or
+        the placeholder when it has neither description nor intended use. */
+    struct Details
+    {
+        juce::String label, name, category;
+        juce::AttributedString block;
+    };
+    static Details detailsOf (const orl::presets::PresetEntry& entry);
+
+    /** The open dialog's title; empty without a dialog. */
+    juce::String dialogTitle() const;
     const juce::StringArray& getCategories() const noexcept { return categories; }
-    juce::Rectangle<int> getCategoryHeading() const noexcept { return categoryHeading; }
-    juce::Rectangle<int> getPresetHeading() const noexcept { return presetHeading; }
-    juce::Rectangle<int> getPresetColumn() const noexcept { return presetColumn; }
     juce::Rectangle<int> getDetailsArea() const noexcept { return detailsArea; }
     juce::Rectangle<int> getStatusArea() const noexcept { return statusArea; }
     juce::TextEditor& getSearchBox() noexcept { return searchBox; }

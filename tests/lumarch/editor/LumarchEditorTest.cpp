@@ -37,7 +37,7 @@ TEST_F (LumarchEditorTest, BodyLayout)
 
     auto toggles = orl::test::childrenOfType<CorvaneToggleButton> (*editor);
     ASSERT_EQ (toggles.size(), 3u); // bypass, sync, ping-pong
-    EXPECT_EQ (toggles[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (toggles[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
     EXPECT_EQ (toggles[0]->getCaption(), "BYPASS");
     EXPECT_EQ (toggles[1]->getBounds(), juce::Rectangle<int> (93, 158, 72, 22));
     EXPECT_EQ (toggles[1]->getCaption(), "SYNC");

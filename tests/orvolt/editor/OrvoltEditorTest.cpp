@@ -4,6 +4,7 @@
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
 #include "support/IdleCost.h"
+#include "support/ScreenWindow.h"
 #include "support/TempHome.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
@@ -51,7 +52,7 @@ TEST_F (OrvoltEditorTest, BodyLayout)
 
     auto bypass = orl::test::childrenOfType<CorvaneBypassButton> (*editor);
     ASSERT_EQ (bypass.size(), 1u);
-    EXPECT_EQ (bypass[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (bypass[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
 
     orl::test::expectPresetBarAndBrowser (*editor);
 }
@@ -102,6 +103,40 @@ TEST_F (OrvoltEditorTest, VoidSegmentSetsTheModeAndRedrawsThePicture)
         }
     EXPECT_TRUE (stripChanged);
     EXPECT_TRUE (restSame) << "only the strip and the selector redraw";
+}
+
+TEST_F (OrvoltEditorTest, StripOnScreenShowsThePresetTheBarsArrowsStepTo)
+{
+    // The bar overlaps the strip's top rows, so its own repaint paints a sliver of the strip
+    // with the new picture first; the whole strip on screen must follow all the same.
+    corvane::test::ScreenWindow window (*editor);
+    auto& bar = *orl::test::childrenOfType<CorvanePresetBar> (*editor).at (0);
+    auto& visualiser = *orl::test::childrenOfType<orvolt::OrvoltVisualiser> (*editor).at (0);
+    ASSERT_TRUE (bar.getBounds().intersects (visualiser.getBounds()));
+    ASSERT_FALSE (visualiser.isAnimated());
+    corvane::test::ScreenWindow::pump (200);
+
+    for (int step = 0; step < 4; ++step)
+    {
+        const auto keyBefore = visualiser.cacheKey();
+        const auto nameBefore = bar.getShownName();
+        window.click (bar.getNextButton(), bar.getNextButton().getLocalBounds().getCentre());
+        corvane::test::ScreenWindow::pump (250); // several of the strip's 33 ms ticks
+        ASSERT_NE (bar.getShownName(), nameBefore);
+        ASSERT_NE (visualiser.cacheKey(), keyBefore) << "a step that leaves the picture as it was shows nothing";
+
+        const auto afterStep = window.capture (visualiser);
+        editor->repaint();
+        const auto repainted = window.capture (visualiser);
+        ASSERT_TRUE (afterStep.isValid());
+        if (! orl::test::sameImages (afterStep, repainted))
+        {
+            orl::test::snapshot (*editor, "orvolt-strip-after-step.png");
+            ADD_FAILURE() << "the strip on screen still shows the previous preset after stepping to "
+                          << bar.getShownName();
+            break;
+        }
+    }
 }
 
 TEST_F (OrvoltEditorTest, SnapshotWithAFactoryPreset)

@@ -4,6 +4,7 @@
 #include "presets/PresetManager.h"
 #include "support/EditorTestSupport.h"
 #include "support/IdleCost.h"
+#include "support/ScreenWindow.h"
 #include "support/TempHome.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
@@ -73,7 +74,7 @@ TEST_F (TessardEditorTest, BodyLayout)
 
     auto toggles = orl::test::childrenOfType<CorvaneToggleButton> (*editor);
     ASSERT_EQ (toggles.size(), 2u); // the bypass pill is a toggle too
-    EXPECT_EQ (toggles[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (toggles[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
     EXPECT_EQ (toggles[1]->getBounds(), juce::Rectangle<int> (565, 399, 110, 24));
 
     orl::test::expectPresetBarAndBrowser (*editor);
@@ -88,6 +89,7 @@ TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)
     EXPECT_EQ (latencyCaption().text, "NO LATENCY");
 
     processor.prepareToPlay (48000.0, 512);
+    corvane::test::ScreenWindow window (*editor);
     auto* choice = processor.apvts.getParameter ("oversampling");
     for (int index : { 0, 1, 2, 1, 0 })
     {
@@ -99,6 +101,7 @@ TEST_F (TessardEditorTest, LatencyCaptionFollowsWhatTheProcessorReports)
         EXPECT_EQ (latencyCaption().text,
                    expected == 0 ? juce::String ("NO LATENCY") : "LATENCY " + juce::String (expected) + " SAMPLES")
             << index;
+        EXPECT_TRUE (window.showsLatest (latencyCaption())) << "the screen still shows the old latency at " << index;
     }
     if (referenceLatency (1) == 0 || referenceLatency (2) == 0)
         ADD_FAILURE() << "the oversamplers should add latency";

@@ -36,7 +36,7 @@ TEST_F (ThrenbyEditorTest, BodyLayout)
 
     auto toggles = orl::test::childrenOfType<CorvaneToggleButton> (*editor);
     ASSERT_EQ (toggles.size(), 2u); // bypass, sync
-    EXPECT_EQ (toggles[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (toggles[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
     EXPECT_EQ (toggles[1]->getBounds(), juce::Rectangle<int> (93, 160, 72, 22));
     EXPECT_EQ (toggles[1]->getCaption(), "SYNC");
     EXPECT_EQ (divisionBox().getBounds(), juce::Rectangle<int> (175, 160, 96, 22));
@@ -71,6 +71,9 @@ TEST_F (ThrenbyEditorTest, CaptionTexts)
         { true, 1.0f, 2, 19.9, "1/4 = 2.00 HZ  /  120 BPM DEFAULT" },
         { true, 1.0f, 2, 1000.0, "1/4 = 2.00 HZ  /  120 BPM DEFAULT" },
         { true, 1.0f, 11, 150.0, "1/16 T = 15.0 HZ  /  150.0 BPM" },
+        { false, 10.0f, 2, 0.0, "FREE  10.0 HZ  /  CYCLE 100 MS" },      // 10 Hz itself takes one decimal
+        { false, 9.99f, 2, 0.0, "FREE  9.99 HZ  /  CYCLE 100 MS" },
+        { true, 1.0f, 4, 150.0, "1/16 = 10.0 HZ  /  150.0 BPM" },
         { true, 1.0f, 0, 90.0, "1/1 = 0.38 HZ  /  90.0 BPM" },
     };
     for (const auto& c : cases)

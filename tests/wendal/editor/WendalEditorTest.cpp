@@ -57,7 +57,7 @@ TEST_F (WendalEditorTest, BodyLayoutAndCaptions)
 
     auto bypass = orl::test::childrenOfType<CorvaneBypassButton> (*editor);
     ASSERT_EQ (bypass.size(), 1u);
-    EXPECT_EQ (bypass[0]->getBounds(), layout::bypass);
+    EXPECT_EQ (bypass[0]->getBounds(), juce::Rectangle<int> (677, 39, 62, 24));
     EXPECT_TRUE (orl::test::childrenOfType<CorvaneModeSelector> (*editor).empty());
 
     orl::test::expectPresetBarAndBrowser (*editor);

@@ -1,6 +1,7 @@
 #include "ScreenWindow.h"
 
-#include "support/WindowManagerAtoms.h"
+#include "ScreenCapture.h"
+#include "WindowManagerAtoms.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ ScreenWindow::ScreenWindow (juce::Component& c)
 
 ScreenWindow::~ScreenWindow()
 {
+    hold ({});
     content.removeFromDesktop();
 }
 
@@ -109,6 +111,49 @@ void ScreenWindow::type (const juce::String& text)
 void ScreenWindow::pressKey (int keyCode)
 {
     peer().handleKeyPress (juce::KeyPress (keyCode));
+}
+
+void ScreenWindow::hold (juce::ModifierKeys keys)
+{
+    juce::ModifierKeys::currentModifiers = keys;
+}
+
+void ScreenWindow::click (juce::Component& target, juce::Point<int> local)
+{
+    click (content.getLocalPoint (&target, local).toFloat());
+}
+
+juce::Image ScreenWindow::capture (juce::Rectangle<int> area) const
+{
+    return captureScreen (content, area);
+}
+
+juce::Image ScreenWindow::capture (juce::Component& descendant) const
+{
+    return capture (content.getLocalArea (&descendant, descendant.getLocalBounds()));
+}
+
+bool ScreenWindow::showsLatest (juce::Component& descendant)
+{
+    const auto shown = capture (descendant);
+    content.repaint();
+    const auto fresh = capture (descendant);
+    if (! shown.isValid() || shown.getBounds() != fresh.getBounds())
+        return false;
+
+    // A paint clipped to the component alone rasterises its anti-aliased corners a few steps
+    // differently; a picture that missed a change differs by far more.
+    constexpr int edgeTolerance = 24;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+        {
+            const auto a = shown.getPixelAt (x, y);
+            const auto b = fresh.getPixelAt (x, y);
+            if (std::abs (a.getRed() - b.getRed()) > edgeTolerance || std::abs (a.getGreen() - b.getGreen()) > edgeTolerance
+                || std::abs (a.getBlue() - b.getBlue()) > edgeTolerance)
+                return false;
+        }
+    return true;
 }
 
 void ScreenWindow::pump (int milliseconds)

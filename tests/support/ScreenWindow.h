@@ -28,6 +28,21 @@ public:
     void type (const juce::String& text);
     void pressKey (int keyCode);
 
+    /** Keyboard modifiers held down for the following mouse events, as the X event loop
+        records them; released again by the window's destructor. */
+    void hold (juce::ModifierKeys keys);
+
+    /** A click at a position inside one of the content's descendants, in its coordinates. */
+    void click (juce::Component& target, juce::Point<int> local);
+
+    /** What the screen shows of an area of the content (its coordinates). */
+    juce::Image capture (juce::Rectangle<int> area) const;
+    juce::Image capture (juce::Component& descendant) const;
+
+    /** Whether the screen shows a descendant as a fresh paint of the whole window would: false
+        when something it draws changed without a repaint reaching the screen. */
+    bool showsLatest (juce::Component& descendant);
+
     /** Runs the message loop, so asynchronous repaints and timers happen. */
     static void pump (int milliseconds);
 
