@@ -74,7 +74,13 @@ TEST_F (ThrenbyEditorTest, CaptionTexts)
         { true, 1.0f, 0, 90.0, "1/1 = 0.38 HZ  /  90.0 BPM" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (ThrenbyEditor::captionText (c.sync, c.rate, c.division, c.bpm), c.text);
+    {
+        threnby::ParameterSnapshot settings;
+        settings.sync = c.sync;
+        settings.rateHz = c.rate;
+        settings.division = c.division;
+        EXPECT_EQ (ThrenbyEditor::captionText (settings, c.bpm), c.text);
+    }
 }
 
 TEST_F (ThrenbyEditorTest, CaptionFollowsTheHostTempoThatTheProcessorPublishes)
