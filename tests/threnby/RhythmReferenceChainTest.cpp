@@ -92,6 +92,29 @@ private:
     float smoothing = 0, sideCoefficient = 0, sideLow = 0, gains[2] {};
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> makeup;
 };
+
+/** Runs the engine over the audio in place, in blocks with the settings handed in every block,
+    and the plain chain over a copy; the largest difference between the two. */
+double worstAgainstPlain (RhythmEngine& engine, PlainRhythm& plain, const ParameterSnapshot& s,
+                          juce::AudioBuffer<float>& ours, int blockSize)
+{
+    const auto length = ours.getNumSamples();
+    juce::AudioBuffer<float> theirs;
+    theirs.makeCopyOf (ours);
+    for (int start = 0; start < length; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (ours.getArrayOfWritePointers(), 2, start, blockSize);
+        engine.setParameters (s);
+        engine.process (block, TransportInfo {});
+    }
+    plain.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
+
+    double worst = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < length; ++n)
+            worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
+    return worst;
+}
 } // namespace
 
 TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
@@ -127,26 +150,12 @@ TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
         engine.prepare (rate);
         PlainRhythm plain (s, rate);
 
-        juce::AudioBuffer<float> ours (2, length), theirs (2, length);
+        juce::AudioBuffer<float> ours (2, length);
         juce::Random random (3);
         for (int ch = 0; ch < 2; ++ch)
             for (int n = 0; n < length; ++n)
                 ours.setSample (ch, n, random.nextFloat() - 0.5f);
-        theirs.makeCopyOf (ours);
-
-        for (int start = 0; start < length; start += blockSize)
-        {
-            juce::AudioBuffer<float> block (ours.getArrayOfWritePointers(), 2, start, blockSize);
-            engine.setParameters (s);
-            engine.process (block, TransportInfo {});
-        }
-        plain.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
-
-        double worst = 0.0;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int n = 0; n < length; ++n)
-                worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
-        EXPECT_LT (worst, 1.0e-5) << "mode " << c.mode << " rate " << c.rateHz;
+        EXPECT_LT (worstAgainstPlain (engine, plain, s, ours, blockSize), 1.0e-5) << "mode " << c.mode << " rate " << c.rateHz;
     }
 }
 
@@ -183,7 +192,7 @@ TEST (RhythmEngine, theRightChannelKeepsItsOffsetWhileThePhaseRampsUpFromZero)
         PlainRhythm plain (from, to, rate);
 
         // The same signal on both sides, so that any difference between the outputs is the offset's.
-        juce::AudioBuffer<float> ours (2, length), theirs (2, length);
+        juce::AudioBuffer<float> ours (2, length);
         juce::Random random (5);
         for (int n = 0; n < length; ++n)
         {
@@ -191,21 +200,8 @@ TEST (RhythmEngine, theRightChannelKeepsItsOffsetWhileThePhaseRampsUpFromZero)
             ours.setSample (0, n, v);
             ours.setSample (1, n, v);
         }
-        theirs.makeCopyOf (ours);
-
-        for (int first = 0; first < length; first += blockSize)
-        {
-            juce::AudioBuffer<float> block (ours.getArrayOfWritePointers(), 2, first, blockSize);
-            engine.setParameters (to);
-            engine.process (block, TransportInfo {});
-        }
-        plain.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
-
-        double worst = 0.0;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int n = 0; n < length; ++n)
-                worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
-        EXPECT_LT (worst, 1.0e-5) << "mode " << c.mode << " to " << c.target << " degrees";
+        EXPECT_LT (worstAgainstPlain (engine, plain, to, ours, blockSize), 1.0e-5)
+            << "mode " << c.mode << " to " << c.target << " degrees";
 
         // Within the ramp the right channel has already left the left one.
         float apart = 0.0f;

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 using namespace threnby;
@@ -25,15 +23,8 @@ public:
     PositionInfo info;
 };
 
-struct Fingerprint
-{
-    const char* preset;
-    std::uint64_t hash;
-    double energy;
-};
-
 // Recorded from the engine as it stood before its chunk processing was split into stages.
-const Fingerprint recorded[] = {
+const corvane::test::RecordedFingerprint recorded[] = {
     { "Default", 0x35149f22b4a25d64ull, 4897.1260343441299 },
     { "Slow Breathing", 0x792ee84865a348fdull, 6722.1040453056476 },
     { "Soft Current", 0xb0299ab19ea730c7ull, 8108.6335352076103 },
@@ -89,10 +80,7 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
 {
     corvane::test::TempHome home;
     ThrenbyProcessor processor;
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (ranged->getParameterID() != params::bypass.id)
-                ranged->setValueNotifyingHost (ranged->convertTo0to1 (preset.valueFor (*ranged)));
+    corvane::test::applyFactoryPreset (processor, preset);
     const auto presetMode = processor.snapshotParameters().mode;
 
     constexpr double sampleRate = 48000.0;
@@ -118,31 +106,11 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
     }
     processor.setPlayHead (nullptr);
 
-    corvane::test::OutputFingerprint print;
-    print.add (audio);
-    return print;
+    return corvane::test::OutputFingerprint::of (audio);
 }
 } // namespace
 
 TEST (ThrenbyOutput, bitIdenticalOverEveryFactoryPresetInEveryMode)
 {
-    const auto& presets = factoryPresets();
-    const bool printing = std::getenv ("CORVANE_PRINT_FINGERPRINTS") != nullptr;
-    if (! printing)
-        ASSERT_EQ (std::size (recorded), presets.size());
-
-    for (size_t i = 0; i < presets.size(); ++i)
-    {
-        const auto print = run (presets[i]);
-        if (printing)
-        {
-            std::printf ("    { \"%s\", 0x%016llxull, %.17g },\n", presets[i].name.toRawUTF8(),
-                         (unsigned long long) print.hash, print.energy);
-            continue;
-        }
-        EXPECT_EQ (presets[i].name, recorded[i].preset);
-        EXPECT_EQ (print.hash, recorded[i].hash) << presets[i].name << ": energy " << print.energy << ", recorded "
-                                                 << recorded[i].energy;
-        EXPECT_DOUBLE_EQ (print.energy, recorded[i].energy) << presets[i].name;
-    }
+    corvane::test::expectRecordedFingerprints (factoryPresets(), recorded, run);
 }

@@ -10,22 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 using namespace wendal;
 
 namespace
 {
-struct Fingerprint
-{
-    const char* preset;
-    std::uint64_t hash;
-    double energy;
-};
-
 // Recorded from the code as it stood before its editor's pictures moved onto the snapshot.
-const Fingerprint recorded[] = {
+const corvane::test::RecordedFingerprint recorded[] = {
     { "Default", 0x4656c17407fadfffull, 3542.2599134699021 },
     { "Barely There", 0x3544758ccd49c17bull, 4556.8207809085397 },
     { "Warm Air", 0x9cb208465da6def2ull, 4110.0610928717988 },
@@ -66,10 +57,7 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
 {
     corvane::test::TempHome home;
     WendalProcessor processor;
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (ranged->getParameterID() != params::bypass.id)
-                ranged->setValueNotifyingHost (ranged->convertTo0to1 (preset.valueFor (*ranged)));
+    corvane::test::applyFactoryPreset (processor, preset);
 
     constexpr int length = 44100, blockSize = 500;
     processor.prepareToPlay (44100.0, blockSize);
@@ -85,31 +73,11 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
         processor.processBlock (block, midi);
     }
 
-    corvane::test::OutputFingerprint print;
-    print.add (audio);
-    return print;
+    return corvane::test::OutputFingerprint::of (audio);
 }
 } // namespace
 
 TEST (WendalOutput, bitIdenticalOverEveryFactoryPreset)
 {
-    const auto& presets = factoryPresets();
-    const bool printing = std::getenv ("CORVANE_PRINT_FINGERPRINTS") != nullptr;
-    if (! printing)
-        ASSERT_EQ (std::size (recorded), presets.size());
-
-    for (size_t i = 0; i < presets.size(); ++i)
-    {
-        const auto print = run (presets[i]);
-        if (printing)
-        {
-            std::printf ("    { \"%s\", 0x%016llxull, %.17g },\n", presets[i].name.toRawUTF8(),
-                         (unsigned long long) print.hash, print.energy);
-            continue;
-        }
-        EXPECT_EQ (presets[i].name, recorded[i].preset);
-        EXPECT_EQ (print.hash, recorded[i].hash) << presets[i].name << ": energy " << print.energy << ", recorded "
-                                                 << recorded[i].energy;
-        EXPECT_DOUBLE_EQ (print.energy, recorded[i].energy) << presets[i].name;
-    }
+    corvane::test::expectRecordedFingerprints (factoryPresets(), recorded, run);
 }
