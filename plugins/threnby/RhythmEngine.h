@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParameterSnapshot.h"
+#include "RhythmChunkGains.h"
 #include "RhythmShapes.h"
 #include "TransportInfo.h"
 
@@ -24,7 +25,7 @@ float minimumGateEdge (double rateHz) noexcept;
 class RhythmEngine
 {
 public:
-    static constexpr int chunkSize = 32;
+    static constexpr int chunkSize = maxChunkSize;
 
     void prepare (double newSampleRate);
     void setParameters (const ParameterSnapshot& snapshot);
@@ -47,10 +48,7 @@ private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     /** The block-rate ramps' values for one chunk. */
-    struct SlowValues
-    {
-        float depth, shape, swing, phaseDeg;
-    };
+    using SlowValues = CurveSettings;
 
     /** One chunk's modulator readings, worked out ahead: each channel's raw gain and Tide's pan. */
     struct Readings;
@@ -71,9 +69,6 @@ private:
     SlowValues advanceSlowRamps (int numSamples, float minEdge) noexcept;
     void readAhead (Readings& readings, int numSamples, double increment, double lookAhead, const SlowValues& v,
                     float minEdge) const noexcept;
-    /** The raw gains of one mode for a chunk of phases, as modeGains gives them sample by sample. */
-    static void chunkGains (int mode, const double* phases, int n, const SlowValues& v, float minEdge,
-                            Readings& readings) noexcept;
 
     /** The rest of a chunk's chain once its readings are known, with the recurrences sample by
         sample and the rest four samples at a time; false, and nothing done, when an input sample
