@@ -11,14 +11,6 @@ namespace
 {
 constexpr float quarterPi = 0.7853982f;
 constexpr float pi = 3.1415927f;
-
-enum Mode
-{
-    breath = 0,
-    tide = 1,
-    heart = 2,
-    stutter = 3
-};
 } // namespace
 
 float smoothstep (float x) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RhythmMode.h"
+
 /** The modulator curves of the four modes. Pure functions: the engine calls them per sample and
     the visualiser draws the same curves on the message thread. Phases are in cycles. */
 namespace threnby

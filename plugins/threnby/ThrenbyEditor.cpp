@@ -1,5 +1,6 @@
 #include "ThrenbyEditor.h"
 
+#include "RhythmEngine.h"
 #include "ThrenbyParameterTable.h"
 #include "ThrenbyProcessor.h"
 #include "core/TempoDivisions.h"
@@ -21,9 +22,8 @@ ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
       processor (p),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
-      visualiser (
-          p.apvts, [&p] { return p.getEngine().getPublishedPhase(); },
-          [&p] { return p.getEngine().getPublishedRate(); }),
+      visualiser ([&p] { return p.snapshotParameters(); }, [&p] { return p.getEngine().getPublishedPhase(); },
+                  [&p] { return p.getEngine().getPublishedRate(); }),
       rateKnob (p.apvts, params::rate.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
       depthKnob (p.apvts, params::depth.id, {}),
@@ -59,23 +59,20 @@ ThrenbyEditor::~ThrenbyEditor()
     stopTimer();
 }
 
-juce::String ThrenbyEditor::captionText (bool sync, float rateHz, int division, double hostBpm)
+juce::String ThrenbyEditor::captionText (const ParameterSnapshot& settings, double hostBpm)
 {
-    const int index = juce::jlimit (0, 11, division);
-    // The engine's rule for the modulator's rate.
-    const double f = sync ? orl::effectiveTempo (hostBpm) / 60.0 / orl::beatsPerDivision (index)
-                          : (double) juce::jlimit (0.01f, 40.0f, rateHz);
+    const auto f = modulatorRateHz (settings, hostBpm);
     const auto fText = juce::String (f, f < 10.0 ? 2 : 1) + " HZ";
-    if (! sync)
+    if (! settings.sync)
         return "FREE  " + fText + "  /  CYCLE " + juce::String (juce::roundToInt (1000.0 / f)) + " MS";
-    return orl::tempoDivisionChoices[index] + " = " + fText + "  /  " + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
+    return orl::tempoDivisionChoices[settings.division] + " = " + fText + "  /  "
+           + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
 }
 
 void ThrenbyEditor::timerCallback()
 {
-    auto* rate = processor.apvts.getRawParameterValue (params::rate.id);
-    const bool sync = syncRow.isSynced();
-    syncRow.show (sync, captionText (sync, rate != nullptr ? rate->load() : 0.0f, syncRow.division(), processor.getHostBpm()));
+    const auto settings = processor.snapshotParameters();
+    syncRow.show (settings.sync, captionText (settings, processor.getHostBpm()));
 }
 
 void ThrenbyEditor::layoutBody()

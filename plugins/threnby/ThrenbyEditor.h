@@ -24,8 +24,8 @@ public:
     ~ThrenbyEditor() override;
 
     /** The caption: "FREE  1.00 HZ  /  CYCLE 1000 MS", or "1/4 = 2.00 HZ  /  120.0 BPM" with sync
-        (with "120 BPM DEFAULT" when the host's tempo is missing or unusable). */
-    static juce::String captionText (bool sync, float rateHz, int division, double hostBpm);
+        (with "120 BPM DEFAULT" when the host's tempo is missing or unusable), at the engine's rate. */
+    static juce::String captionText (const ParameterSnapshot& settings, double hostBpm);
 
 private:
     void layoutBody() override;

@@ -6,8 +6,6 @@
 
 namespace threnby
 {
-const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
-
 namespace
 {
 std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterRow& spec)

@@ -4,9 +4,6 @@
 
 namespace threnby
 {
-/** "Breath", "Tide", "Heart", "Stutter": the mode indices 0..3 throughout the plug-in. */
-extern const juce::StringArray modeChoices;
-
 /** "1.00 Hz" below 10 Hz, "12.5 Hz" from 10 Hz up. */
 juce::String rateToText (float hertz);
 

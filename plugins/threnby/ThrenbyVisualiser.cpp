@@ -1,7 +1,6 @@
 #include "ThrenbyVisualiser.h"
 
-#include "RhythmShapes.h"
-#include "ThrenbyParameterTable.h"
+#include "RhythmEngine.h"
 #include "core/TempoDivisions.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
@@ -16,82 +15,91 @@ namespace
 namespace palette = orl::corv::palette;
 
 constexpr int curveSteps = 360; // 361 points over two cycles
-constexpr int tideMode = 1;
 } // namespace
 
-ThrenbyVisualiser::ThrenbyVisualiser (juce::AudioProcessorValueTreeState& state, std::function<double()> phase,
+ThrenbyVisualiser::ThrenbyVisualiser (std::function<ParameterSnapshot()> snapshot, std::function<double()> phase,
                                       std::function<double()> rate)
-    : parameters (&state), phaseProvider (std::move (phase)), rateProvider (std::move (rate))
+    : snapshotProvider (std::move (snapshot)), phaseProvider (std::move (phase)), rateProvider (std::move (rate))
 {
-    jassert (phaseProvider != nullptr && rateProvider != nullptr);
+    jassert (snapshotProvider != nullptr && phaseProvider != nullptr && rateProvider != nullptr);
 }
 
 ThrenbyVisualiser::~ThrenbyVisualiser()
 {
+    snapshotProvider = nullptr;
     phaseProvider = nullptr;
     rateProvider = nullptr;
 }
 
-float ThrenbyVisualiser::raw (const char* id) const
-{
-    return rawValue (parameters, id);
-}
-
 std::uint64_t ThrenbyVisualiser::cacheKey() const
 {
-    return mixKey (keySeed, parameters,
-                   { params::mode.id, params::depth.id, params::shape.id, params::swing.id, params::phase.id,
-                     params::rate.id, params::sync.id, params::division.id });
+    // The drawn settings in their parameters' own units: per cent, degrees and Hz.
+    const auto s = snapshotProvider();
+    auto key = keySeed;
+    for (const auto value : { (float) s.mode, s.depth * 100.0f, s.shape * 100.0f, s.swing * 100.0f, s.phaseDeg,
+                              s.rateHz, s.sync ? 1.0f : 0.0f, (float) s.division })
+        key = mixKey (key, value);
+    return key;
 }
 
 juce::String ThrenbyVisualiser::labelText() const
 {
-    if (raw (params::sync.id) >= 0.5f)
-        return orl::tempoDivisionChoices[(int) std::nearbyint (raw (params::division.id))] + "  SYNC";
-    return juce::String ((double) raw (params::rate.id), 2) + " HZ";
+    return labelText (snapshotProvider());
+}
+
+juce::String ThrenbyVisualiser::labelText (const ParameterSnapshot& settings)
+{
+    if (settings.sync)
+        return orl::tempoDivisionChoices[settings.division] + "  SYNC";
+    return juce::String ((double) settings.rateHz, 2) + " HZ";
 }
 
 void ThrenbyVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double)
 {
-    const int mode = juce::jlimit (0, 3, (int) std::nearbyint (raw (params::mode.id)));
-    const float depth = raw (params::depth.id) * 0.01f;
-    const float shape = raw (params::shape.id) * 0.01f;
-    const float swing = raw (params::swing.id) * 0.01f;
-    const float phaseDeg = raw (params::phase.id);
-    // The engine's shortest gate edge at this rate, so the drawn gates match the heard ones.
-    const auto minEdge = (float) (juce::jmax (rateProvider(), 0.01) * 0.0015);
-    const bool tide = mode == tideMode;
+    const auto settings = snapshotProvider();
+    // The engine's shortest gate edge at its rate, so the drawn gates match the heard ones.
+    const Curve curve { settings.mode,    settings.depth,    settings.shape,
+                        settings.swing,   settings.phaseDeg, minimumGateEdge (juce::jmax (rateProvider(), 0.01)) };
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const float left = x + 0.1f * w;
-    const float right = x + w - 0.1f * w;
-    const float top = y + 12.0f;
-    const float bottom = y + h - 8.0f;
-    const float mid = (top + bottom) * 0.5f;
-    const float plotW = right - left;
-    const float plotH = bottom - top;
+    Plot plot;
+    plot.tide = curve.mode == tide;
+    plot.left = x + 0.1f * w;
+    plot.right = x + w - 0.1f * w;
+    plot.top = y + 12.0f;
+    plot.bottom = y + h - 8.0f;
+    plot.mid = (plot.top + plot.bottom) * 0.5f;
+    plot.width = plot.right - plot.left;
+    plot.height = plot.bottom - plot.top;
+    plot.scale = plot.tide ? plot.height * 0.5f / std::sqrt (2.0f) : plot.height;
+    plot.baseline = plot.tide ? plot.mid : plot.bottom;
 
     g.setColour (palette::divider.withAlpha (0.8f));
-    for (const float gx : { left, left + plotW / 2.0f, right })
-        g.fillRect (gx, top, 1.0f, plotH);
+    for (const float gx : { plot.left, plot.left + plot.width / 2.0f, plot.right })
+        g.fillRect (gx, plot.top, 1.0f, plot.height);
 
-    orl::corv::drawFloorGlow (g, area, tide ? mid : bottom, 0.55f);
+    orl::corv::drawFloorGlow (g, area, plot.tide ? plot.mid : plot.bottom, 0.55f);
+    drawCurves (g, plot, curve);
+    drawPlayhead (g, plot, curve);
+    drawLabels (g, plot, y, labelText (settings));
+}
 
-    const float scale = tide ? plotH * 0.5f / std::sqrt (2.0f) : plotH;
-    const float baseline = tide ? mid : bottom;
-    auto yLeft = [&] (const ChannelGains& gains) { return baseline - gains.gainL * scale; };
+void ThrenbyVisualiser::drawCurves (juce::Graphics& g, const Plot& plot, const Curve& curve)
+{
+    // Tide draws the left channel above the centre line and the right one below it.
+    auto yLeft = [&] (const ChannelGains& gains) { return plot.baseline - gains.gainL * plot.scale; };
     auto yRight = [&] (const ChannelGains& gains)
-    { return tide ? mid + gains.gainR * scale : bottom - gains.gainR * plotH; };
+    { return plot.tide ? plot.mid + gains.gainR * plot.scale : plot.bottom - gains.gainR * plot.height; };
 
     juce::Path leftLine, rightLine, leftFill, rightFill;
-    leftFill.startNewSubPath (left, baseline);
-    rightFill.startNewSubPath (left, baseline);
+    leftFill.startNewSubPath (plot.left, plot.baseline);
+    rightFill.startNewSubPath (plot.left, plot.baseline);
     bool channelsDiffer = false;
     for (int i = 0; i <= curveSteps; ++i)
     {
         const double phase = 2.0 * i / curveSteps;
-        const float px = left + (float) i * plotW / (float) curveSteps;
-        const auto gains = modeGains (mode, phase, depth, shape, swing, phaseDeg, minEdge);
+        const float px = plot.left + (float) i * plot.width / (float) curveSteps;
+        const auto gains = curve.at (phase);
         const float ly = yLeft (gains), ry = yRight (gains);
         channelsDiffer = channelsDiffer || std::abs (gains.gainL - gains.gainR) > 0.001f;
         if (i == 0)
@@ -109,39 +117,47 @@ void ThrenbyVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
     }
     for (auto* fill : { &leftFill, &rightFill })
     {
-        fill->lineTo (right, baseline);
+        fill->lineTo (plot.right, plot.baseline);
         fill->closeSubPath();
     }
 
     const auto fillFrom = palette::accent.withAlpha (0.16f), fillTo = palette::accent.withAlpha (0.0f);
-    if (tide || channelsDiffer)
+    if (plot.tide || channelsDiffer)
     {
-        g.setGradientFill (juce::ColourGradient (fillFrom, 0.0f, tide ? bottom : top, fillTo, 0.0f, baseline, false));
+        g.setGradientFill (juce::ColourGradient (fillFrom, 0.0f, plot.tide ? plot.bottom : plot.top, fillTo, 0.0f,
+                                                 plot.baseline, false));
         g.fillPath (rightFill);
-        orl::corv::strokeGlow (g, rightLine, palette::accent.withAlpha (tide ? 0.85f : 0.55f), 1.1f, 0.7f);
+        orl::corv::strokeGlow (g, rightLine, palette::accent.withAlpha (plot.tide ? 0.85f : 0.55f), 1.1f, 0.7f);
     }
-    g.setGradientFill (juce::ColourGradient (fillFrom, 0.0f, top, fillTo, 0.0f, baseline, false));
+    g.setGradientFill (juce::ColourGradient (fillFrom, 0.0f, plot.top, fillTo, 0.0f, plot.baseline, false));
     g.fillPath (leftFill);
     orl::corv::strokeGlow (g, leftLine, palette::accentBright, 1.5f, 1.0f);
+}
 
+void ThrenbyVisualiser::drawPlayhead (juce::Graphics& g, const Plot& plot, const Curve& curve) const
+{
     const double p = phaseProvider();
-    const float hx = left + (float) (p * 0.5) * plotW;
-    const float hy = yLeft (modeGains (mode, p, depth, shape, swing, phaseDeg, minEdge));
+    const float hx = plot.left + (float) (p * 0.5) * plot.width;
+    const float hy = plot.baseline - curve.at (p).gainL * plot.scale;
     g.setColour (palette::text.withAlpha (0.12f));
-    g.fillRect (hx - 0.5f, top, 1.0f, plotH);
+    g.fillRect (hx - 0.5f, plot.top, 1.0f, plot.height);
     g.setColour (palette::accentBright.withAlpha (0.25f));
     g.fillEllipse (hx - 5.0f, hy - 5.0f, 10.0f, 10.0f);
     g.setColour (palette::text);
     g.fillEllipse (hx - 2.0f, hy - 2.0f, 4.0f, 4.0f);
+}
 
+void ThrenbyVisualiser::drawLabels (juce::Graphics& g, const Plot& plot, float y, const juce::String& label)
+{
     const auto font = orl::corv::withKerning (orl::corv::serifFont (9.5f), 0.28f);
     g.setColour (palette::textSoft.withAlpha (0.8f));
-    orl::corv::drawTrackedText (g, labelText(), { left, y + 1.0f, 200.0f, 12.0f }, font,
+    orl::corv::drawTrackedText (g, label, { plot.left, y + 1.0f, 200.0f, 12.0f }, font,
                                 juce::Justification::centredLeft);
-    if (tide)
+    if (plot.tide)
     {
-        orl::corv::drawTrackedText (g, "L", { left - 22.0f, top, 12.0f, 14.0f }, font, juce::Justification::centred);
-        orl::corv::drawTrackedText (g, "R", { left - 22.0f, bottom - 14.0f, 12.0f, 14.0f }, font,
+        orl::corv::drawTrackedText (g, "L", { plot.left - 22.0f, plot.top, 12.0f, 14.0f }, font,
+                                    juce::Justification::centred);
+        orl::corv::drawTrackedText (g, "R", { plot.left - 22.0f, plot.bottom - 14.0f, 12.0f, 14.0f }, font,
                                     juce::Justification::centred);
     }
 }

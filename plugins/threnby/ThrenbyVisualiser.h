@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ParameterSnapshot.h"
+#include "RhythmShapes.h"
 #include "ui/CorvaneVisualiser.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +15,9 @@ namespace threnby
 class ThrenbyVisualiser : public orl::corv::CorvaneVisualiser
 {
 public:
-    /** phaseProvider: the engine's published phase (0..2 cycles); rateProvider: its rate in Hz. */
-    ThrenbyVisualiser (juce::AudioProcessorValueTreeState& parameters, std::function<double()> phaseProvider,
+    /** snapshotProvider: the processor's parameters in engine units; phaseProvider: the engine's
+        published phase (0..2 cycles); rateProvider: its rate in Hz. None may be empty. */
+    ThrenbyVisualiser (std::function<ParameterSnapshot()> snapshotProvider, std::function<double()> phaseProvider,
                        std::function<double()> rateProvider);
     ~ThrenbyVisualiser() override;
 
@@ -28,9 +29,31 @@ public:
     juce::String labelText() const;
 
 private:
-    float raw (const char* id) const;
+    /** The plot's frame within the strip, and the scale and baseline of the present mode. */
+    struct Plot
+    {
+        float left, right, top, bottom, mid, width, height, scale, baseline;
+        bool tide;
+    };
 
-    juce::AudioProcessorValueTreeState* parameters;
+    /** What the picture shows of the settings: the curves' arguments. */
+    struct Curve
+    {
+        int mode;
+        float depth, shape, swing, phaseDeg, minEdge;
+
+        ChannelGains at (double phase) const noexcept
+        {
+            return modeGains (mode, phase, depth, shape, swing, phaseDeg, minEdge);
+        }
+    };
+
+    static juce::String labelText (const ParameterSnapshot& settings);
+    static void drawCurves (juce::Graphics& g, const Plot& plot, const Curve& curve);
+    void drawPlayhead (juce::Graphics& g, const Plot& plot, const Curve& curve) const;
+    static void drawLabels (juce::Graphics& g, const Plot& plot, float y, const juce::String& label);
+
+    std::function<ParameterSnapshot()> snapshotProvider;
     std::function<double()> phaseProvider;
     std::function<double()> rateProvider;
 

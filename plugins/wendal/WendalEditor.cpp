@@ -12,7 +12,7 @@ namespace layout = orl::corv::layout;
 WendalEditor::WendalEditor (WendalProcessor& p)
     : orl::corv::CorvaneEditor (p, "Wendal", "Organic Modulation", orl::presets::pluginVersion),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
-      visualiser (p.apvts),
+      visualiser ([&p] { return p.snapshotParameters(); }),
       rateKnob (p.apvts, params::rate.id, {}),
       depthKnob (p.apvts, params::depth.id, {}),
       mixKnob (p.apvts, params::mix.id, {}),

@@ -1,6 +1,5 @@
 #include "WendalVisualiser.h"
 
-#include "WendalParameterTable.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -24,25 +23,32 @@ juce::ColourGradient fadingGradient (juce::Colour colour, float alpha, float lef
 }
 } // namespace
 
-WendalVisualiser::WendalVisualiser (juce::AudioProcessorValueTreeState& s)
-    : state (s)
+WendalVisualiser::WendalVisualiser (std::function<ParameterSnapshot()> provider)
+    : snapshotProvider (std::move (provider))
 {
+    jassert (snapshotProvider != nullptr);
 }
 
-WendalVisualiser::~WendalVisualiser() = default;
+WendalVisualiser::~WendalVisualiser()
+{
+    snapshotProvider = nullptr;
+}
 
 std::uint64_t WendalVisualiser::cacheKey() const
 {
-    return mixKey (keySeed, &state, { params::rate.id, params::depth.id, params::mix.id });
+    // The drawn settings in their parameters' own units: Hz and per cent.
+    const auto s = snapshotProvider();
+    return mixKey (mixKey (mixKey (keySeed, s.rateHz), s.depth * 100.0f), s.mix * 100.0f);
 }
 
 void WendalVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> bounds, double seconds)
 {
     using namespace orl::corv;
 
-    const float rate = rawValue (state, params::rate.id);
-    const float depth = rawValue (state, params::depth.id) * 0.01f;
-    const float mix = rawValue (state, params::mix.id) * 0.01f;
+    const auto settings = snapshotProvider();
+    const float rate = settings.rateHz;
+    const float depth = settings.depth;
+    const float mix = settings.mix;
 
     const float x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const float centreY = y + 0.55f * h;

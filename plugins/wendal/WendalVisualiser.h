@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ParameterSnapshot.h"
 #include "ui/CorvaneVisualiser.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <cstdint>
+#include <functional>
 
 namespace wendal
 {
@@ -13,7 +13,8 @@ namespace wendal
 class WendalVisualiser : public orl::corv::CorvaneVisualiser
 {
 public:
-    explicit WendalVisualiser (juce::AudioProcessorValueTreeState& state);
+    /** snapshotProvider: the processor's parameters in engine units; never empty. */
+    explicit WendalVisualiser (std::function<ParameterSnapshot()> snapshotProvider);
     ~WendalVisualiser() override;
 
     std::uint64_t cacheKey() const override;
@@ -21,7 +22,7 @@ public:
     void drawVisualisation (juce::Graphics& g, juce::Rectangle<float> bounds, double seconds) override;
 
 private:
-    juce::AudioProcessorValueTreeState& state;
+    std::function<ParameterSnapshot()> snapshotProvider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendalVisualiser)
 };

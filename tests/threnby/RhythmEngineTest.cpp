@@ -252,48 +252,69 @@ TEST (RhythmEngine, aBadHostPositionDoesNotStopTheModulation)
 
 TEST (RhythmEngine, aNonFiniteInputSampleIsReplacedAndTheEngineRecovers)
 {
-    // Breath at full depth, 2 Hz, width 150 %: one bad sample on the left, then the output must
-    // match an engine that was given silence at that sample, within a few chunks.
-    for (const float bad : { notANumber, infinite, -infinite })
+    // Breath at full depth, 2 Hz, width 150 %: one bad sample on the left, the right or both
+    // channels, then the output must match an engine that was given silence there, within a few
+    // chunks. Each channel reaches the side filter, so each must be checked.
+    struct Hit
     {
-        for (const bool widthAtUnityWhenHit : { false, true })
+        const char* name;
+        bool left, right;
+    };
+    const Hit hits[] = { { "left", true, false }, { "right", false, true }, { "both", true, true } };
+    for (const auto& hit : hits)
+        for (const float bad : { notANumber, infinite, -infinite })
         {
-            SCOPED_TRACE (std::to_string (bad) + (widthAtUnityWhenHit ? " at width 100 %" : " at width 150 %"));
-            auto s = settings (0, 1.0f, 2.0f);
-            s.width = widthAtUnityWhenHit ? 1.0f : 1.5f;
-            auto hurt = prepared (s);
-            auto clean = prepared (s);
-
-            constexpr int total = 256 * 188;
-            const auto input = noise (2, total, 3);
-            auto a = input, b = input;
-            a.setSample (0, 1000, bad);
-            b.setSample (0, 1000, 0.0f);
-            auto wide = s;
-            wide.width = 1.5f;
-            for (int start = 0; start < total; start += 256)
+            for (const bool widthAtUnityWhenHit : { false, true })
             {
-                const auto& now = start < 2048 ? s : wide;
-                juce::AudioBuffer<float> va (a.getArrayOfWritePointers(), 2, start, 256);
-                juce::AudioBuffer<float> vb (b.getArrayOfWritePointers(), 2, start, 256);
-                hurt->setParameters (now);
-                hurt->process (va, {});
-                clean->setParameters (now);
-                clean->process (vb, {});
+                SCOPED_TRACE (std::string (hit.name) + " " + std::to_string (bad)
+                              + (widthAtUnityWhenHit ? " at width 100 %" : " at width 150 %"));
+                auto s = settings (0, 1.0f, 2.0f);
+                s.width = widthAtUnityWhenHit ? 1.0f : 1.5f;
+                auto hurt = prepared (s);
+                auto clean = prepared (s);
+
+                constexpr int total = 256 * 188;
+                const auto input = noise (2, total, 3);
+                auto a = input, b = input;
+                for (int c = 0; c < 2; ++c)
+                    if (c == 0 ? hit.left : hit.right)
+                    {
+                        a.setSample (c, 1000, bad);
+                        b.setSample (c, 1000, 0.0f);
+                    }
+                auto wide = s;
+                wide.width = 1.5f;
+                for (int start = 0; start < total; start += 256)
+                {
+                    const auto& now = start < 2048 ? s : wide;
+                    juce::AudioBuffer<float> va (a.getArrayOfWritePointers(), 2, start, 256);
+                    juce::AudioBuffer<float> vb (b.getArrayOfWritePointers(), 2, start, 256);
+                    hurt->setParameters (now);
+                    hurt->process (va, {});
+                    clean->setParameters (now);
+                    clean->process (vb, {});
+                }
+
+                EXPECT_TRUE (allFinite (a));
+                for (int c = 0; c < 2; ++c)
+                {
+                    if (c == 0 ? hit.left : hit.right)
+                        EXPECT_EQ (a.getSample (c, 1000), 0.0f) << "a bad sample comes out as silence";
+                    else
+                        EXPECT_EQ (a.getSample (c, 1000), input.getSample (c, 1000)) << "its partner stays dry";
+                }
+                EXPECT_LT (maxDifference (a, b, 1000 + 10 * 32), 1e-3f);
+
+                // Modulating: the output departs from the dry input by far more than rounding.
+                for (int c = 0; c < 2; ++c)
+                {
+                    float departure = 0.0f;
+                    for (int n = 4000; n < total; ++n)
+                        departure = std::max (departure, std::abs (a.getSample (c, n) - input.getSample (c, n)));
+                    EXPECT_GT (departure, 0.2f) << "channel " << c;
+                }
             }
-
-            EXPECT_TRUE (allFinite (a));
-            EXPECT_EQ (a.getSample (0, 1000), 0.0f) << "a bad sample comes out as silence";
-            EXPECT_EQ (a.getSample (1, 1000), input.getSample (1, 1000)) << "its partner stays dry";
-            EXPECT_LT (maxDifference (a, b, 1000 + 10 * 32), 1e-3f);
-
-            // Modulating: the output departs from the dry input by far more than rounding.
-            float departure = 0.0f;
-            for (int n = 4000; n < total; ++n)
-                departure = std::max (departure, std::abs (a.getSample (0, n) - input.getSample (0, n)));
-            EXPECT_GT (departure, 0.2f);
         }
-    }
 }
 
 TEST (RhythmEngine, modeChangesCrossfadeOver30Milliseconds)

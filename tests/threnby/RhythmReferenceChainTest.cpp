@@ -17,15 +17,20 @@ namespace
 class PlainRhythm
 {
 public:
-    PlainRhythm (const ParameterSnapshot& s, double sr) : set (s), rate (sr)
+    PlainRhythm (const ParameterSnapshot& s, double sr) : PlainRhythm (s, s, sr) {}
+
+    /** Starts from the block-rate values (depth, shape, swing, phase offset) of `from`, as an
+        engine reset with them, and ramps them to those of `s` over 50 ms, read at each chunk's end. */
+    PlainRhythm (const ParameterSnapshot& from, const ParameterSnapshot& s, double sr)
+        : set (s), start (from), rate (sr), rampLength ((int) std::floor (0.05 * sr))
     {
         smoothing = (float) (1.0 - std::exp (-1.0 / (0.0005 * sr)));
         sideCoefficient = (float) (1.0 - std::exp (-2.0 * 3.14159265358979323846 * 150.0 / sr));
-        for (int c = 0; c < 2; ++c)
-            gains[c] = c == 0 ? modeGains (s.mode, 0.0, s.depth, s.shape, s.swing, s.phaseDeg, 0.0f).gainL
-                              : modeGains (s.mode, 0.0, s.depth, s.shape, s.swing, s.phaseDeg, 0.0f).gainR;
+        const auto g = modeGains (s.mode, 0.0, from.depth, from.shape, from.swing, from.phaseDeg, 0.0f);
+        gains[0] = g.gainL;
+        gains[1] = g.gainR;
         makeup.reset ((int) std::floor (0.1 * sr));
-        makeup.setCurrentAndTargetValue (makeupGain (s.mode, s.depth, s.shape, s.swing, s.phaseDeg, 0.0f));
+        makeup.setCurrentAndTargetValue (makeupGain (s.mode, from.depth, from.shape, from.swing, from.phaseDeg, 0.0f));
     }
 
     void process (float* left, float* right, int numSamples)
@@ -33,14 +38,19 @@ public:
         const auto increment = (double) set.rateHz / rate;
         const auto minEdge = (float) (set.rateHz * 0.0015);
         const auto ahead = increment * 0.0005 * rate;
-        for (int start = 0; start < numSamples; start += 32)
+        for (int first = 0; first < numSamples; first += 32)
         {
-            const auto n = std::min (32, numSamples - start);
-            makeup.setTargetValue (makeupGain (set.mode, set.depth, set.shape, set.swing, set.phaseDeg, minEdge));
-            for (int i = start; i < start + n; ++i)
+            const auto n = std::min (32, numSamples - first);
+            done += n;
+            const auto along = (float) std::min (done, rampLength) / (float) rampLength;
+            auto ramped = [along] (float a, float b) { return a + (b - a) * along; };
+            const auto depth = ramped (start.depth, set.depth), shape = ramped (start.shape, set.shape),
+                       swing = ramped (start.swing, set.swing), phaseDeg = ramped (start.phaseDeg, set.phaseDeg);
+            makeup.setTargetValue (makeupGain (set.mode, depth, shape, swing, phaseDeg, minEdge));
+            for (int i = first; i < first + n; ++i)
             {
                 const auto L = left[i], R = right[i];
-                const auto g = modeGains (set.mode, phase + ahead, set.depth, set.shape, set.swing, set.phaseDeg, minEdge);
+                const auto g = modeGains (set.mode, phase + ahead, depth, shape, swing, phaseDeg, minEdge);
                 gains[0] += (g.gainL - gains[0]) * smoothing;
                 gains[1] += (g.gainR - gains[1]) * smoothing;
                 float wetL = gains[0] * L, wetR = gains[1] * R;
@@ -76,11 +86,35 @@ public:
     }
 
 private:
-    ParameterSnapshot set;
+    ParameterSnapshot set, start;
     double rate, phase = 0.0;
+    int rampLength, done = 0;
     float smoothing = 0, sideCoefficient = 0, sideLow = 0, gains[2] {};
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> makeup;
 };
+
+/** Runs the engine over the audio in place, in blocks with the settings handed in every block,
+    and the plain chain over a copy; the largest difference between the two. */
+double worstAgainstPlain (RhythmEngine& engine, PlainRhythm& plain, const ParameterSnapshot& s,
+                          juce::AudioBuffer<float>& ours, int blockSize)
+{
+    const auto length = ours.getNumSamples();
+    juce::AudioBuffer<float> theirs;
+    theirs.makeCopyOf (ours);
+    for (int start = 0; start < length; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (ours.getArrayOfWritePointers(), 2, start, blockSize);
+        engine.setParameters (s);
+        engine.process (block, TransportInfo {});
+    }
+    plain.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
+
+    double worst = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < length; ++n)
+            worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
+    return worst;
+}
 } // namespace
 
 TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
@@ -116,25 +150,63 @@ TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
         engine.prepare (rate);
         PlainRhythm plain (s, rate);
 
-        juce::AudioBuffer<float> ours (2, length), theirs (2, length);
+        juce::AudioBuffer<float> ours (2, length);
         juce::Random random (3);
         for (int ch = 0; ch < 2; ++ch)
             for (int n = 0; n < length; ++n)
                 ours.setSample (ch, n, random.nextFloat() - 0.5f);
-        theirs.makeCopyOf (ours);
+        EXPECT_LT (worstAgainstPlain (engine, plain, s, ours, blockSize), 1.0e-5) << "mode " << c.mode << " rate " << c.rateHz;
+    }
+}
 
-        for (int start = 0; start < length; start += blockSize)
+TEST (RhythmEngine, theRightChannelKeepsItsOffsetWhileThePhaseRampsUpFromZero)
+{
+    // An offset handed in after a reset at 0 degrees ramps in over 50 ms; from the first chunk on
+    // the right channel reads that far ahead of the left. Small targets keep the ramp below a
+    // degree for several chunks.
+    struct Case
+    {
+        int mode;
+        float target;
+    };
+    const Case cases[] = { { 0, 90.0f }, { 0, 4.0f }, { 1, 10.0f }, { 2, 45.0f }, { 3, 180.0f }, { 3, 2.0f } };
+    constexpr double rate = 48000.0;
+    constexpr int length = 9600, blockSize = 320;
+
+    for (const auto& c : cases)
+    {
+        ParameterSnapshot from;
+        from.mode = c.mode;
+        from.rateHz = 3.0f;
+        from.depth = 1.0f;
+        from.shape = 0.3f;
+        from.swing = 0.1f;
+        from.phaseDeg = 0.0f;
+        from.width = 1.3f;
+        auto to = from;
+        to.phaseDeg = c.target;
+
+        RhythmEngine engine;
+        engine.setParameters (from);
+        engine.prepare (rate);
+        PlainRhythm plain (from, to, rate);
+
+        // The same signal on both sides, so that any difference between the outputs is the offset's.
+        juce::AudioBuffer<float> ours (2, length);
+        juce::Random random (5);
+        for (int n = 0; n < length; ++n)
         {
-            juce::AudioBuffer<float> block (ours.getArrayOfWritePointers(), 2, start, blockSize);
-            engine.setParameters (s);
-            engine.process (block, TransportInfo {});
+            const auto v = random.nextFloat() - 0.5f;
+            ours.setSample (0, n, v);
+            ours.setSample (1, n, v);
         }
-        plain.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
+        EXPECT_LT (worstAgainstPlain (engine, plain, to, ours, blockSize), 1.0e-5)
+            << "mode " << c.mode << " to " << c.target << " degrees";
 
-        double worst = 0.0;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int n = 0; n < length; ++n)
-                worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
-        EXPECT_LT (worst, 1.0e-5) << "mode " << c.mode << " rate " << c.rateHz;
+        // Within the ramp the right channel has already left the left one.
+        float apart = 0.0f;
+        for (int n = 0; n < 256; ++n)
+            apart = std::max (apart, std::abs (ours.getSample (0, n) - ours.getSample (1, n)));
+        EXPECT_GT (apart, 1.0e-4f) << "mode " << c.mode << " to " << c.target << " degrees";
     }
 }

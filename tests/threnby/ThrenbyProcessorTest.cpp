@@ -146,7 +146,9 @@ TEST (ThrenbyParameters, textsAndTypedValues)
     EXPECT_EQ (mode->getText (1.0f, 64), "Stutter");
     EXPECT_EQ (mode->getText (mode->getDefaultValue(), 64), "Breath");
     EXPECT_EQ (division->getText (division->getDefaultValue(), 64), "1/4");
-    EXPECT_EQ (modeChoices, juce::StringArray ({ "Breath", "Tide", "Heart", "Stutter" }));
+    auto* modeChoice = dynamic_cast<juce::AudioParameterChoice*> (mode);
+    ASSERT_NE (modeChoice, nullptr);
+    EXPECT_EQ (modeChoice->choices, juce::StringArray ({ "Breath", "Tide", "Heart", "Stutter" }));
 }
 
 TEST_F (ProcessorFixture, transportComesFromThePlayHead)

@@ -67,6 +67,8 @@ TEST_F (ThrenbyEditorTest, CaptionTexts)
         { true, 1.0f, 10, 0.0, "1/8 T = 6.00 HZ  /  120 BPM DEFAULT" },
         { false, 0.05f, 2, 0.0, "FREE  0.05 HZ  /  CYCLE 20000 MS" },
         { false, 20.0f, 2, 0.0, "FREE  20.0 HZ  /  CYCLE 50 MS" },
+        { false, 10.0f, 2, 0.0, "FREE  10.0 HZ  /  CYCLE 100 MS" }, // one decimal from 10 Hz on
+        { false, 9.999f, 2, 0.0, "FREE  10.00 HZ  /  CYCLE 100 MS" }, // two below, though it prints as 10
         { false, 0.001f, 2, 0.0, "FREE  0.01 HZ  /  CYCLE 100000 MS" }, // the engine's lower limit
         { true, 1.0f, 2, 19.9, "1/4 = 2.00 HZ  /  120 BPM DEFAULT" },
         { true, 1.0f, 2, 1000.0, "1/4 = 2.00 HZ  /  120 BPM DEFAULT" },
@@ -77,7 +79,13 @@ TEST_F (ThrenbyEditorTest, CaptionTexts)
         { true, 1.0f, 0, 90.0, "1/1 = 0.38 HZ  /  90.0 BPM" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (ThrenbyEditor::captionText (c.sync, c.rate, c.division, c.bpm), c.text);
+    {
+        threnby::ParameterSnapshot settings;
+        settings.sync = c.sync;
+        settings.rateHz = c.rate;
+        settings.division = c.division;
+        EXPECT_EQ (ThrenbyEditor::captionText (settings, c.bpm), c.text);
+    }
 }
 
 TEST_F (ThrenbyEditorTest, CaptionFollowsTheHostTempoThatTheProcessorPublishes)
