@@ -60,7 +60,9 @@ void ProcessorBase::setCurrentProgram (int index)
     const auto count = (int) presetManager->getFactoryPresets().size();
     if (index < 0 || index >= count || index == presetManager->currentProgram.load())
         return;
-    presetManager->loadFactoryPreset (index);
+    // The host is inside its own call here (the wrapper's program parameter): the notice
+    // that the program changed reaches it afterwards, from the message thread.
+    presetManager->loadFactoryPreset (index, presets::PresetManager::ProgramNotice::deferred);
 }
 
 const juce::String ProcessorBase::getProgramName (int index)

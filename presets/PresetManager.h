@@ -43,7 +43,16 @@ public:
 
     //==============================================================================
     // Loading and tracking
-    PresetResult loadFactoryPreset (int index);
+    /** When a factory load tells the host that the program changed: at once, or on the
+        message thread once the current call has returned. A change the host made itself
+        takes the second, because a host may wait inside its call for the answer to it. */
+    enum class ProgramNotice
+    {
+        immediate,
+        deferred
+    };
+
+    PresetResult loadFactoryPreset (int index, ProgramNotice notice = ProgramNotice::immediate);
     PresetResult load (const juce::String& key);
     /** Sets the parameters (and extras) of a preset file's record. */
     void apply (const PresetData& data);
@@ -157,6 +166,15 @@ private:
         PresetManager& manager;
     };
     LiveTreeWriter liveTreeWriter { *this };
+
+    /** Tells the host of a program change it made itself, after its call has returned. */
+    struct ProgramChangeNotifier : juce::AsyncUpdater
+    {
+        explicit ProgramChangeNotifier (juce::AudioProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override;
+        juce::AudioProcessor& processor;
+    };
+    ProgramChangeNotifier programChangeNotifier { processor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
