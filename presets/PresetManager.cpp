@@ -171,6 +171,7 @@ void PresetManager::setCurrentPreset (const juce::String& key, int kind, int fac
 {
     {
         const juce::ScopedLock sl (lock);
+        restoredFields.reset();
         current = CurrentPreset();
         current.key = key;
         current.name = name;
@@ -276,6 +277,7 @@ void PresetManager::restoreUnsavedEdits()
 
     {
         const juce::ScopedLock sl (lock);
+        restoredFields.reset();
         current = snapshot->preset;
     }
     writePresetState();

@@ -146,8 +146,19 @@ private:
     /** The same keys, for lookups that stay constant-time with many favourites. */
     std::unordered_set<juce::String> favouriteKeys;
 
-    mutable juce::CriticalSection lock; // guards current only
+    mutable juce::CriticalSection lock; // guards current and restoredFields
     CurrentPreset current;
+
+    /** The preset fields of a restored state that made no preset current (a factory preset
+        the table no longer has, a program outside it), as they were read. Saved back in
+        place of the empty record until a preset is made current, so that every reopen
+        goes the way the first restore went. */
+    struct RestoredFields
+    {
+        juce::String key, name;
+        int program = -1;
+    };
+    std::optional<RestoredFields> restoredFields;
 
     // The stash and the last message are written on the host's thread too (program
     // changes, state restores), so they have a lock of their own.
