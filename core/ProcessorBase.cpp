@@ -11,7 +11,8 @@ ProcessorBase::ProcessorBase (juce::AudioProcessorValueTreeState::ParameterLayou
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "ORLState", std::move (layout))
+      apvts (*this, nullptr, "ORLState", std::move (layout)),
+      hostBypass (apvts.getParameter (bypassParameter.id))
 {
 }
 
@@ -28,7 +29,7 @@ const juce::String ProcessorBase::getName() const
 
 juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
 {
-    return apvts.getParameter (bypassParameter.id);
+    return hostBypass;
 }
 
 bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -66,6 +66,10 @@ private:
 public:
     juce::AudioProcessorValueTreeState apvts;
 
+private:
+    /** The "bypass" parameter, looked up once: the host asks for it every block. */
+    juce::AudioProcessorParameter* const hostBypass;
+
 protected:
     /** The plug-in's processing of one block, after the channel fix-up. */
     virtual void processAudio (juce::AudioBuffer<float>& buffer) = 0;
