@@ -15,11 +15,11 @@ using CustomParameterFactory = std::function<std::unique_ptr<juce::RangedAudioPa
 
 /** One parameter {id, version 1} from its row, with the suite's texts for its kind; a custom
     row goes to `custom`. */
-std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& spec,
+std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& row,
                                                              const CustomParameterFactory& custom = {});
 
 /** The choice row's names, in index order. */
-juce::StringArray choiceNames (const ParameterRow& spec);
+juce::StringArray choiceNames (const ParameterRow& row);
 
 /** Every row of the table, in its order: the host's order. */
 template <size_t numRows>

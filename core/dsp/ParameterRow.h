@@ -33,9 +33,9 @@ struct ParameterRow
 inline constexpr ParameterRow bypassParameter { "bypass", "Bypass", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 
 /** A percent row's default as a fraction, rounded once (as the decimal literal would be). */
-constexpr float defaultFraction (const ParameterRow& spec) noexcept { return spec.defaultValue / 100.0f; }
+constexpr float defaultFraction (const ParameterRow& row) noexcept { return row.defaultValue / 100.0f; }
 
 /** A choice or toggle row's default as an index or switch. */
-constexpr int defaultIndex (const ParameterRow& spec) noexcept { return (int) spec.defaultValue; }
-constexpr bool defaultOn (const ParameterRow& spec) noexcept { return spec.defaultValue >= 0.5f; }
+constexpr int defaultIndex (const ParameterRow& row) noexcept { return (int) row.defaultValue; }
+constexpr bool defaultOn (const ParameterRow& row) noexcept { return row.defaultValue >= 0.5f; }
 } // namespace orl
