@@ -29,6 +29,10 @@ struct ParameterRow
     const char* const* choices = nullptr;
 };
 
+/** The version hint of every parameter's host ID. Hosts tie automation and saved projects to
+    it, so it stays 1 for as long as the parameters keep their meaning. */
+inline constexpr int parameterVersionHint = 1;
+
 /** The bypass switch every plug-in offers the host. */
 inline constexpr ParameterRow bypassParameter { "bypass", "Bypass", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 

@@ -16,14 +16,14 @@ std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterRow& row)
     juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.001f);
     range.setSkewForCentre (row.centre);
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { row.id, 1 }, row.name, range, row.defaultValue,
+        juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, range, row.defaultValue,
         orl::params::formatted::withText (rateToText, orl::params::formatted::parseNumber));
 }
 
 std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterRow& row)
 {
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { row.id, 1 }, row.name, juce::NormalisableRange<float> (row.minimum, row.maximum, 1.0f),
+        juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, juce::NormalisableRange<float> (row.minimum, row.maximum, 1.0f),
         row.defaultValue,
         orl::params::formatted::withText (phaseToText, orl::params::formatted::parseNumber));
 }

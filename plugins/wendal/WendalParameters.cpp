@@ -13,7 +13,7 @@ juce::AudioParameterFloatAttributes labelled (const juce::String& label)
 
 std::unique_ptr<juce::AudioParameterFloat> steppedParameter (const orl::ParameterRow& row, const juce::String& label)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, 1 }, row.name,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint }, row.name,
                                                         juce::NormalisableRange<float> (row.minimum, row.maximum, 0.1f),
                                                         row.defaultValue, labelled (label));
 }
@@ -23,7 +23,7 @@ std::unique_ptr<juce::AudioParameterFloat> rateParameter (const orl::ParameterRo
 {
     juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.001f);
     range.setSkewForCentre (row.centre);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, 1 }, row.name, range,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, range,
                                                         row.defaultValue, labelled ("Hz"));
 }
 
