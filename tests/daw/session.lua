@@ -44,7 +44,7 @@ local function load_preset(fx, label)
   local loaded = plug:load_preset(preset)
   print("RETURNED " .. label)
   if not loaded then return nil, "Ardour could not load " .. label end
-  ARDOUR.LuaAPI.usleep(1500000)
+  ARDOUR.LuaAPI.usleep(1000000)
   local values = values_of(fx, plug)
   local line = {}
   for i = 0, plug:parameter_count() - 1 do line[#line + 1] = string.format("%.4f", values[i]) end
@@ -52,20 +52,23 @@ local function load_preset(fx, label)
   return values
 end
 
--- Another preset, then the first, then the other again: each must play, and the first must not
--- be undone by an echo of the change before it.
+-- The other preset and the first in turn, three times: each choice must play its own values
+-- every time, never be undone by an echo of the change before it.
 local function choose_presets(fx)
-  local other, err = load_preset(fx, other_preset)
-  if not other then return err end
-  local first, err2 = load_preset(fx, "Default")
-  if not first then return err2 end
-  local again, err3 = load_preset(fx, other_preset)
-  if not again then return err3 end
-  if same(first, other) then return "choosing Default after " .. other_preset .. " left the values of " .. other_preset end
-  if not same(again, other) then return "choosing " .. other_preset .. " again gave other values" end
-  local back, err4 = load_preset(fx, "Default")
-  if not back then return err4 end
-  if not same(back, first) then return "choosing Default again gave other values" end
+  local seen = {}
+  for round = 1, 3 do
+    for _, label in ipairs({ other_preset, "Default" }) do
+      local values, err = load_preset(fx, label)
+      if not values then return err end
+      if seen[label] and not same(values, seen[label]) then
+        return string.format("choosing %s again (round %d) did not give its values", label, round)
+      end
+      seen[label] = seen[label] or values
+    end
+    if same(seen[other_preset], seen["Default"]) then
+      return "choosing Default after " .. other_preset .. " left the values of " .. other_preset
+    end
+  end
   return nil
 end
 
