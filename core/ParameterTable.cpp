@@ -28,8 +28,8 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow&
         case ParameterKind::choice:
             return f::choice (row.id, row.name, choiceNames (row), defaultIndex (row));
         case ParameterKind::toggle:
-            return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { row.id, parameterVersionHint }, row.name,
-                                                               defaultOn (row));
+            return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { row.id, parameterVersionHint },
+                                                               row.name, defaultOn (row));
         case ParameterKind::seconds:
             return f::seconds (row.id, row.name, row.minimum, row.maximum, row.centre, row.defaultValue);
         case ParameterKind::milliseconds:

@@ -13,8 +13,8 @@ namespace orl::params
 /** Builds the plug-in's own `custom` rows. */
 using CustomParameterFactory = std::function<std::unique_ptr<juce::RangedAudioParameter> (const ParameterRow&)>;
 
-/** One parameter {id, version 1} from its row, with the suite's texts for its kind; a custom
-    row goes to `custom`. */
+/** One parameter {id, parameterVersionHint} from its row, with the suite's texts for its
+    kind; a custom row goes to `custom`. */
 std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& row,
                                                              const CustomParameterFactory& custom = {});
 

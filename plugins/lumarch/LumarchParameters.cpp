@@ -15,8 +15,8 @@ std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterRow& 
     // 300 ms at mid-travel: skew = ln 0.5 / ln ((300 - 1) / (2000 - 1)).
     juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.1f);
     range.setSkewForCentre (row.centre);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, range,
-                                                        row.defaultValue,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint },
+                                                        row.name, range, row.defaultValue,
                                                         orl::params::formatted::withText (delayTimeToText,
                                                                                           textToDelayTime));
 }

@@ -23,8 +23,8 @@ std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterRow& row)
 std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterRow& row)
 {
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, juce::NormalisableRange<float> (row.minimum, row.maximum, 1.0f),
-        row.defaultValue,
+        juce::ParameterID { row.id, orl::parameterVersionHint }, row.name,
+        juce::NormalisableRange<float> (row.minimum, row.maximum, 1.0f), row.defaultValue,
         orl::params::formatted::withText (phaseToText, orl::params::formatted::parseNumber));
 }
 } // namespace

@@ -13,7 +13,8 @@ juce::AudioParameterFloatAttributes labelled (const juce::String& label)
 
 std::unique_ptr<juce::AudioParameterFloat> steppedParameter (const orl::ParameterRow& row, const juce::String& label)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint }, row.name,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint },
+                                                        row.name,
                                                         juce::NormalisableRange<float> (row.minimum, row.maximum, 0.1f),
                                                         row.defaultValue, labelled (label));
 }
@@ -23,8 +24,8 @@ std::unique_ptr<juce::AudioParameterFloat> rateParameter (const orl::ParameterRo
 {
     juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.001f);
     range.setSkewForCentre (row.centre);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, range,
-                                                        row.defaultValue, labelled ("Hz"));
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, orl::parameterVersionHint },
+                                                        row.name, range, row.defaultValue, labelled ("Hz"));
 }
 
 std::unique_ptr<juce::AudioParameterFloat> percentParameter (const orl::ParameterRow& row)
