@@ -8,7 +8,7 @@ namespace orl::params::formatted
 {
 std::unique_ptr<juce::AudioParameterBool> bypass()
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { bypassParameter.id, 1 },
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { bypassParameter.id, parameterVersionHint },
                                                        bypassParameter.name, defaultOn (bypassParameter));
 }
 
@@ -49,7 +49,7 @@ juce::NormalisableRange<float> linearRange (float minValue, float maxValue)
 std::unique_ptr<juce::AudioParameterFloat> percent (const char* id, const juce::String& name,
                                                     float maxPercent, float defaultPercent)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, parameterVersionHint }, name,
                                                         linearRange (0.0f, maxPercent), defaultPercent,
                                                         withText (percentText, parseNumber));
 }
@@ -57,7 +57,7 @@ std::unique_ptr<juce::AudioParameterFloat> percent (const char* id, const juce::
 std::unique_ptr<juce::AudioParameterFloat> decibels (const char* id, const juce::String& name,
                                                      float minDb, float maxDb, float defaultDb)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, parameterVersionHint }, name,
                                                         linearRange (minDb, maxDb), defaultDb,
                                                         withText (decibelText, parseNumber));
 }

@@ -6,40 +6,40 @@
 
 namespace orl::params
 {
-juce::StringArray choiceNames (const ParameterRow& spec)
+juce::StringArray choiceNames (const ParameterRow& row)
 {
-    if (spec.choices == nullptr)
+    if (row.choices == nullptr)
         return {};
-    return juce::StringArray (spec.choices, (int) spec.maximum + 1);
+    return juce::StringArray (row.choices, (int) row.maximum + 1);
 }
 
-std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& spec,
+std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& row,
                                                              const CustomParameterFactory& custom)
 {
     namespace f = formatted;
 
-    switch (spec.kind)
+    switch (row.kind)
     {
         case ParameterKind::percent:
-            jassert (spec.minimum == 0.0f);
-            return f::percent (spec.id, spec.name, spec.maximum, spec.defaultValue);
+            jassert (row.minimum == 0.0f);
+            return f::percent (row.id, row.name, row.maximum, row.defaultValue);
         case ParameterKind::decibels:
-            return f::decibels (spec.id, spec.name, spec.minimum, spec.maximum, spec.defaultValue);
+            return f::decibels (row.id, row.name, row.minimum, row.maximum, row.defaultValue);
         case ParameterKind::choice:
-            return f::choice (spec.id, spec.name, choiceNames (spec), defaultIndex (spec));
+            return f::choice (row.id, row.name, choiceNames (row), defaultIndex (row));
         case ParameterKind::toggle:
-            return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { spec.id, 1 }, spec.name,
-                                                               defaultOn (spec));
+            return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { row.id, parameterVersionHint },
+                                                               row.name, defaultOn (row));
         case ParameterKind::seconds:
-            return f::seconds (spec.id, spec.name, spec.minimum, spec.maximum, spec.centre, spec.defaultValue);
+            return f::seconds (row.id, row.name, row.minimum, row.maximum, row.centre, row.defaultValue);
         case ParameterKind::milliseconds:
-            jassert (spec.minimum == 0.0f);
-            return f::milliseconds (spec.id, spec.name, spec.maximum, spec.centre, spec.defaultValue);
+            jassert (row.minimum == 0.0f);
+            return f::milliseconds (row.id, row.name, row.maximum, row.centre, row.defaultValue);
         case ParameterKind::custom:
             break;
     }
 
     jassert (custom != nullptr);
-    return custom != nullptr ? custom (spec) : nullptr;
+    return custom != nullptr ? custom (row) : nullptr;
 }
 } // namespace orl::params

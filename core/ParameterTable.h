@@ -13,13 +13,13 @@ namespace orl::params
 /** Builds the plug-in's own `custom` rows. */
 using CustomParameterFactory = std::function<std::unique_ptr<juce::RangedAudioParameter> (const ParameterRow&)>;
 
-/** One parameter {id, version 1} from its row, with the suite's texts for its kind; a custom
-    row goes to `custom`. */
-std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& spec,
+/** One parameter {id, parameterVersionHint} from its row, with the suite's texts for its
+    kind; a custom row goes to `custom`. */
+std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& row,
                                                              const CustomParameterFactory& custom = {});
 
 /** The choice row's names, in index order. */
-juce::StringArray choiceNames (const ParameterRow& spec);
+juce::StringArray choiceNames (const ParameterRow& row);
 
 /** Every row of the table, in its order: the host's order. */
 template <size_t numRows>

@@ -15,8 +15,8 @@ namespace orl
 class ParameterValue
 {
 public:
-    ParameterValue (juce::AudioProcessorValueTreeState& state, const ParameterRow& spec) noexcept
-        : value (state.getRawParameterValue (spec.id)), fallback (spec.defaultValue), lastIndex ((int) spec.maximum)
+    ParameterValue (juce::AudioProcessorValueTreeState& state, const ParameterRow& row) noexcept
+        : value (state.getRawParameterValue (row.id)), fallback (row.defaultValue), lastIndex ((int) row.maximum)
     {
         jassert (value != nullptr);
     }

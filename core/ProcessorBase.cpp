@@ -11,7 +11,8 @@ ProcessorBase::ProcessorBase (juce::AudioProcessorValueTreeState::ParameterLayou
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "ORLState", std::move (layout))
+      apvts (*this, nullptr, "ORLState", std::move (layout)),
+      hostBypass (apvts.getParameter (bypassParameter.id))
 {
 }
 
@@ -28,7 +29,7 @@ const juce::String ProcessorBase::getName() const
 
 juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
 {
-    return apvts.getParameter (bypassParameter.id);
+    return hostBypass;
 }
 
 bool ProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -60,7 +61,9 @@ void ProcessorBase::setCurrentProgram (int index)
     const auto count = (int) presetManager->getFactoryPresets().size();
     if (index < 0 || index >= count || index == presetManager->currentProgram.load())
         return;
-    presetManager->loadFactoryPreset (index);
+    // The host is inside its own call here (the wrapper's program parameter): the notice
+    // that the program changed reaches it afterwards, from the message thread.
+    presetManager->loadFactoryPreset (index, presets::PresetManager::ProgramNotice::deferred);
 }
 
 const juce::String ProcessorBase::getProgramName (int index)

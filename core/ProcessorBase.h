@@ -55,16 +55,18 @@ public:
 
     presets::PresetManager* getPresetManager() override { return presetManager.get(); }
 
+private:
     /** Keeps the preset engine's writes to the live state tree apart from the host's state
         calls on other threads (the parameter state's own lock is private in JUCE 7). */
-    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
-
-private:
     juce::CriticalSection stateLock;
     juce::String productDisplayName;
 
 public:
     juce::AudioProcessorValueTreeState apvts;
+
+private:
+    /** The "bypass" parameter, looked up once: the host asks for it every block. */
+    juce::AudioProcessorParameter* const hostBypass;
 
 protected:
     /** The plug-in's processing of one block, after the channel fix-up. */

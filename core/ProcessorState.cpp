@@ -52,6 +52,7 @@ void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         migrateState (state, savedVersion);
 
     settleParameterValues (state, *this);
+    keepParametersOnTheirElements (state);
 
     // Read back from a copy: once installed, the tree belongs to the message thread.
     const auto restored = state.createCopy();

@@ -28,6 +28,8 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
 namespace
 {
+const juce::Identifier parameterType ("PARAM"), idProperty ("id"), valueProperty ("value");
+
 bool installsAsFiniteFloat (const juce::var& value)
 {
     if (value.isString())
@@ -41,8 +43,6 @@ bool installsAsFiniteFloat (const juce::var& value)
 
 void settleParameterValues (juce::ValueTree& state, juce::AudioProcessor& processor)
 {
-    static const juce::Identifier parameterType ("PARAM"), idProperty ("id"), valueProperty ("value");
-
     for (auto* parameter : processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
@@ -55,7 +55,7 @@ void settleParameterValues (juce::ValueTree& state, juce::AudioProcessor& proces
         // Every entry with the ID is installed in turn, so the last one decides.
         juce::ValueTree last;
         for (auto child : state)
-            if (child.getProperty (idProperty).toString() == id)
+            if (child.hasType (parameterType) && child.getProperty (idProperty).toString() == id)
                 last = child;
 
         float installed;
@@ -74,8 +74,19 @@ void settleParameterValues (juce::ValueTree& state, juce::AudioProcessor& proces
         }
 
         for (auto child : state)
-            if (child.getProperty (idProperty).toString() == id)
+            if (child.hasType (parameterType) && child.getProperty (idProperty).toString() == id)
                 child.setProperty (valueProperty, (double) installed, nullptr);
+    }
+}
+
+void keepParametersOnTheirElements (juce::ValueTree& state)
+{
+    int front = 0;
+    for (int i = 0; i < state.getNumChildren(); ++i)
+    {
+        const auto child = state.getChild (i);
+        if (! child.hasType (parameterType) && child.hasProperty (idProperty))
+            state.moveChild (i, front++, nullptr);
     }
 }
 } // namespace orl

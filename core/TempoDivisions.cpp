@@ -1,5 +1,7 @@
 #include "core/TempoDivisions.h"
 
+#include "core/dsp/ParameterRow.h"
+
 namespace orl
 {
 const juce::StringArray tempoDivisionChoices (tempoDivisionNames, (int) std::size (tempoDivisionNames));
@@ -10,6 +12,7 @@ namespace orl::params::formatted
 std::unique_ptr<juce::AudioParameterChoice> choice (const char* id, const juce::String& name,
                                                     const juce::StringArray& choices, int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, defaultIndex);
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, parameterVersionHint }, name,
+                                                         choices, defaultIndex);
 }
 } // namespace orl::params::formatted

@@ -1,6 +1,7 @@
 #include "core/TimeParameters.h"
 
 #include "core/ParameterFactories.h"
+#include "core/dsp/ParameterRow.h"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ std::unique_ptr<juce::AudioParameterFloat> seconds (const char* id, const juce::
                                                     float maximum, float centre, float defaultValue)
 {
     const auto skew = skewForCentreFraction ((centre - minimum) / (maximum - minimum));
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, parameterVersionHint }, name,
                                                         juce::NormalisableRange<float> (minimum, maximum, 0.01f, skew),
                                                         defaultValue,
                                                         withText (secondsToText, parseNumber));
@@ -40,7 +41,7 @@ std::unique_ptr<juce::AudioParameterFloat> milliseconds (const char* id, const j
                                                          float centre, float defaultValue)
 {
     const auto skew = skewForCentreFraction (centre / maximum);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, parameterVersionHint }, name,
                                                         juce::NormalisableRange<float> (0.0f, maximum, 0.1f, skew),
                                                         defaultValue,
                                                         withText (millisecondsToText, parseNumber));

@@ -66,7 +66,20 @@ void PresetManager::setParameterTo (juce::RangedAudioParameter& parameter, float
 }
 
 //==============================================================================
-PresetResult PresetManager::loadFactoryPreset (int index)
+namespace
+{
+void tellHostProgramChanged (juce::AudioProcessor& processor)
+{
+    processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+}
+} // namespace
+
+void PresetManager::ProgramChangeNotifier::handleAsyncUpdate()
+{
+    tellHostProgramChanged (processor);
+}
+
+PresetResult PresetManager::loadFactoryPreset (int index, ProgramNotice notice)
 {
     if (index < 0 || index >= (int) factoryPresets.size())
         return PresetResult::failure (PresetStatus::notFound, "No such factory preset.");
@@ -86,7 +99,10 @@ PresetResult PresetManager::loadFactoryPreset (int index)
 
     const auto notes = joinedLoadNotes();
     setLastMessage (notes);
-    processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    if (notice == ProgramNotice::deferred)
+        programChangeNotifier.triggerAsyncUpdate();
+    else
+        tellHostProgramChanged (processor);
     return PresetResult::ok (key, notes);
 }
 
@@ -160,6 +176,7 @@ void PresetManager::setCurrentPreset (const juce::String& key, int kind, int fac
 {
     {
         const juce::ScopedLock sl (lock);
+        restoredFields.reset();
         current = CurrentPreset();
         current.key = key;
         current.name = name;
@@ -265,6 +282,7 @@ void PresetManager::restoreUnsavedEdits()
 
     {
         const juce::ScopedLock sl (lock);
+        restoredFields.reset();
         current = snapshot->preset;
     }
     writePresetState();

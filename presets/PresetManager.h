@@ -41,7 +41,16 @@ public:
 
     //==============================================================================
     // Loading and tracking
-    PresetResult loadFactoryPreset (int index);
+    /** When a factory load tells the host that the program changed: at once, or on the
+        message thread once the current call has returned. A change the host made itself
+        takes the second, because a host may wait inside its call for the answer to it. */
+    enum class ProgramNotice
+    {
+        immediate,
+        deferred
+    };
+
+    PresetResult loadFactoryPreset (int index, ProgramNotice notice = ProgramNotice::immediate);
     PresetResult load (const juce::String& key);
     bool isModified() const;
 
@@ -134,8 +143,19 @@ private:
     juce::File userFolder;
     PresetCatalogue presetCatalogue;
 
-    mutable juce::CriticalSection lock; // guards current only
+    mutable juce::CriticalSection lock; // guards current and restoredFields
     CurrentPreset current;
+
+    /** The preset fields of a restored state that made no preset current (a factory preset
+        the table no longer has, a program outside it), as they were read. Saved back in
+        place of the empty record until a preset is made current, so that every reopen
+        goes the way the first restore went. */
+    struct RestoredFields
+    {
+        juce::String key, name;
+        int program = -1;
+    };
+    std::optional<RestoredFields> restoredFields;
 
     // The stash and the last message are written on the host's thread too (program
     // changes, state restores), so they have a lock of their own.
@@ -154,6 +174,15 @@ private:
         PresetManager& manager;
     };
     LiveTreeWriter liveTreeWriter { *this };
+
+    /** Tells the host of a program change it made itself, after its call has returned. */
+    struct ProgramChangeNotifier : juce::AsyncUpdater
+    {
+        explicit ProgramChangeNotifier (juce::AudioProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override;
+        juce::AudioProcessor& processor;
+    };
+    ProgramChangeNotifier programChangeNotifier { processor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

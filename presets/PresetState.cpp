@@ -18,18 +18,34 @@ const juce::Identifier fingerprintProperty ("cvExtrasFingerprint");
 
 void PresetManager::writePresetFields (juce::ValueTree& tree) const
 {
-    const auto record = currentPreset();
+    CurrentPreset record;
+    std::optional<RestoredFields> restored;
+    {
+        const juce::ScopedLock sl (lock);
+        record = current;
+        restored = restoredFields;
+    }
 
     // A key comes from a file name, which the folder may hold in any bytes: what the saved
     // state cannot carry is left out, or the whole state would be refused when read back.
-    tree.setProperty (presetKeyProperty, withoutNonXmlCharacters (record.key), nullptr);
-    tree.setProperty (presetNameProperty, withoutNonXmlCharacters (record.name), nullptr);
-    tree.setProperty (programProperty,
-                      record.kind == PresetKind::factory && record.factoryIndex >= 0 ? record.factoryIndex : -1,
-                      nullptr);
+    if (record.key.isEmpty() && restored.has_value())
+    {
+        tree.setProperty (presetKeyProperty, withoutNonXmlCharacters (restored->key), nullptr);
+        tree.setProperty (presetNameProperty, withoutNonXmlCharacters (restored->name), nullptr);
+        tree.setProperty (programProperty, restored->program, nullptr);
+    }
+    else
+    {
+        tree.setProperty (presetKeyProperty, withoutNonXmlCharacters (record.key), nullptr);
+        tree.setProperty (presetNameProperty, withoutNonXmlCharacters (record.name), nullptr);
+        tree.setProperty (programProperty,
+                          record.kind == PresetKind::factory && record.factoryIndex >= 0 ? record.factoryIndex : -1,
+                          nullptr);
+    }
 
-    auto old = tree.getChildWithName (baselineType);
-    if (old.isValid())
+    // Every baseline goes, not only the first: a state may arrive with several, and the
+    // one written below must be the only one a reopen can read.
+    for (auto old = tree.getChildWithName (baselineType); old.isValid(); old = tree.getChildWithName (baselineType))
         tree.removeChild (old, nullptr);
 
     if (record.key.isNotEmpty() && ! record.baseline.empty())
@@ -119,9 +135,13 @@ void PresetManager::restoreFromState (const juce::ValueTree& tree)
     }
 
     const auto factoryIndex = record.kind == PresetKind::factory ? record.factoryIndex : -1;
+    std::optional<RestoredFields> unresolved;
+    if (record.key.isEmpty())
+        unresolved = RestoredFields { key, tree.getProperty (presetNameProperty).toString(), program };
     {
         const juce::ScopedLock sl (lock);
         current = std::move (record);
+        restoredFields = std::move (unresolved);
     }
 
     currentProgram.exchange (factoryIndex >= 0 ? factoryIndex : juce::jlimit (0, juce::jmax (count - 1, 0), program));

@@ -29,13 +29,17 @@ struct ParameterRow
     const char* const* choices = nullptr;
 };
 
+/** The version hint of every parameter's host ID. Hosts tie automation and saved projects to
+    it, so it stays 1 for as long as the parameters keep their meaning. */
+inline constexpr int parameterVersionHint = 1;
+
 /** The bypass switch every plug-in offers the host. */
 inline constexpr ParameterRow bypassParameter { "bypass", "Bypass", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 
 /** A percent row's default as a fraction, rounded once (as the decimal literal would be). */
-constexpr float defaultFraction (const ParameterRow& spec) noexcept { return spec.defaultValue / 100.0f; }
+constexpr float defaultFraction (const ParameterRow& row) noexcept { return row.defaultValue / 100.0f; }
 
 /** A choice or toggle row's default as an index or switch. */
-constexpr int defaultIndex (const ParameterRow& spec) noexcept { return (int) spec.defaultValue; }
-constexpr bool defaultOn (const ParameterRow& spec) noexcept { return spec.defaultValue >= 0.5f; }
+constexpr int defaultIndex (const ParameterRow& row) noexcept { return (int) row.defaultValue; }
+constexpr bool defaultOn (const ParameterRow& row) noexcept { return row.defaultValue >= 0.5f; }
 } // namespace orl

@@ -8,21 +8,21 @@ namespace threnby
 {
 namespace
 {
-std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterRow& spec)
+std::unique_ptr<juce::RangedAudioParameter> rate (const orl::ParameterRow& row)
 {
     // 1.5 Hz at mid-travel: skew = ln 0.5 / ln ((1.5 - 0.05) / (20 - 0.05)).
-    juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.001f);
-    range.setSkewForCentre (spec.centre);
+    juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.001f);
+    range.setSkewForCentre (row.centre);
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { spec.id, 1 }, spec.name, range, spec.defaultValue,
+        juce::ParameterID { row.id, orl::parameterVersionHint }, row.name, range, row.defaultValue,
         orl::params::formatted::withText (rateToText, orl::params::formatted::parseNumber));
 }
 
-std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterRow& spec)
+std::unique_ptr<juce::RangedAudioParameter> phase (const orl::ParameterRow& row)
 {
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { spec.id, 1 }, spec.name, juce::NormalisableRange<float> (spec.minimum, spec.maximum, 1.0f),
-        spec.defaultValue,
+        juce::ParameterID { row.id, orl::parameterVersionHint }, row.name,
+        juce::NormalisableRange<float> (row.minimum, row.maximum, 1.0f), row.defaultValue,
         orl::params::formatted::withText (phaseToText, orl::params::formatted::parseNumber));
 }
 } // namespace
@@ -41,8 +41,8 @@ juce::String phaseToText (float degrees)
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    return orl::params::createLayout (params::table, [] (const orl::ParameterRow& spec) {
-        return &spec == &params::rate ? rate (spec) : phase (spec);
+    return orl::params::createLayout (params::table, [] (const orl::ParameterRow& row) {
+        return &row == &params::rate ? rate (row) : phase (row);
     });
 }
 } // namespace threnby

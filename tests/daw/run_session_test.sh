@@ -3,10 +3,12 @@
 # temporary HOME. Ardour only loads VST3 plug-ins that its scanner has cached, and only takes a
 # cache entry for a folder it has already seen in its plug-in path: so a first run registers the
 # folder, the scanner caches the bundle, and then the session is made, saved and reopened.
-# Usage: run_session_test.sh <module .so inside the bundle> "<Plug-in name>" [<editor class>]
+# Usage: run_session_test.sh <module .so inside the bundle> "<Plug-in name>" <editor class> "<factory preset>"
+# where the factory preset is one other than the first, "Default".
 set -euo pipefail
 bundle=$(cd "$(dirname "$1")/../.." && pwd)
 plugin=$2
+other_preset=$4
 
 # The module under test carries its own editor (its class's type name is in the binary), not
 # JUCE's generic one.
@@ -24,20 +26,32 @@ mkdir -p "$HOME" "$work/vst3"
 cp -R "$bundle" "$work/vst3/"
 
 globals() {
-    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\nplugin_name = [[%s]]\nphase = [[%s]]\n' \
-        "$work/vst3" "$1" "$plugin" "$2"
+    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\nplugin_name = [[%s]]\nphase = [[%s]]\nother_preset = [[%s]]\n' \
+        "$work/vst3" "$1" "$plugin" "$2" "$other_preset"
 }
 
 # Runs one Lua script to its verdict. Ardour 7's session tool can hang or crash tearing down or
 # reloading a session on the dummy backend, so each phase runs in a process of its own, the
 # verdict is read from the output, and the tool is stopped once the script has given it.
+# A call the script announces with "CALL <what>" must be followed by "RETURNED <what>" within
+# call_seconds, or the phase fails at once: a host call that never comes back is the fault.
+call_seconds=20
 run_lua() {
-    local script=$1 log=$2
+    local script=$1 log=$2 waited=0 verdict=""
     /usr/bin/ardour7-lua "$script" </dev/null > "$log" 2>&1 &
     local tool=$!
     for _ in $(seq 1 240); do
         if grep -qE "^(OK|FAIL)" "$log" || ! kill -0 "$tool" 2>/dev/null; then
             break
+        fi
+        if [[ "$(grep -cE '^CALL ' "$log")" -gt "$(grep -cE '^RETURNED ' "$log")" ]]; then
+            waited=$((waited + 1))
+            if (( waited > call_seconds * 2 )); then
+                verdict="FAIL: $(grep -E '^CALL ' "$log" | tail -1) did not return within ${call_seconds} s"
+                break
+            fi
+        else
+            waited=0
         fi
         sleep 0.5
     done
@@ -45,6 +59,10 @@ run_lua() {
     kill -9 "$tool" 2>/dev/null || true
     wait "$tool" 2>/dev/null || true
     cat "$log"
+    if [[ -n "$verdict" ]]; then
+        echo "$verdict"
+        return 1
+    fi
     grep -q "^OK" "$log"
 }
 

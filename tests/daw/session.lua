@@ -1,7 +1,9 @@
--- Phase "create": a session with the plug-in on a stereo track, noise played through it, saved.
+-- Phase "create": a session with the plug-in on a stereo track, factory presets chosen through
+-- Ardour's own preset call, noise played through it, saved.
 -- Phase "reopen": the saved session loaded again, with the plug-in still in place and the
 -- parameter the create phase set still at its value.
--- Globals set by the runner: vst3_folder, session_folder, plugin_name, phase.
+-- Globals set by the runner: vst3_folder, session_folder, plugin_name, phase, and other_preset
+-- (a factory preset other than the first, "Default").
 io.stdout:setvbuf("no")
 ARDOUR.config():set_plugin_path_vst3(vst3_folder)
 
@@ -13,6 +15,62 @@ local name = "corvane"
 -- The plug-in's second parameter (every module's first continuous one) and the value it is given.
 local param_index = 1
 local param_value = 0.8
+
+-- Every parameter's value as Ardour reads it back from the plug-in.
+local function values_of(proc, plug)
+  local values = {}
+  for i = 0, plug:parameter_count() - 1 do
+    values[i] = ARDOUR.LuaAPI.get_processor_param(proc, i, true)
+  end
+  return values
+end
+
+local function same(a, b)
+  for i, v in pairs(a) do
+    if math.abs(v - b[i]) > 1e-4 then return false end
+  end
+  return true
+end
+
+-- What Ardour's preset menu does. The runner fails the test when a CALL line has no RETURNED
+-- line soon after: the call must come back, not freeze the host. The plug-in's own values
+-- reach Ardour shortly after the call, from the plug-in's message thread.
+local function load_preset(fx, label)
+  local insert = fx:to_insert()
+  local plug = insert:plugin(0)
+  local preset = plug:preset_by_label(label)
+  if not preset or not preset.valid then return nil, "Ardour lists no preset " .. label end
+  print("CALL " .. label)
+  local loaded = plug:load_preset(preset)
+  print("RETURNED " .. label)
+  if not loaded then return nil, "Ardour could not load " .. label end
+  ARDOUR.LuaAPI.usleep(1000000)
+  local values = values_of(fx, plug)
+  local line = {}
+  for i = 0, plug:parameter_count() - 1 do line[#line + 1] = string.format("%.4f", values[i]) end
+  print(label .. ": " .. table.concat(line, " "))
+  return values
+end
+
+-- The other preset and the first in turn, three times: each choice must play its own values
+-- every time, never be undone by an echo of the change before it.
+local function choose_presets(fx)
+  local seen = {}
+  for round = 1, 3 do
+    for _, label in ipairs({ other_preset, "Default" }) do
+      local values, err = load_preset(fx, label)
+      if not values then return err end
+      if seen[label] and not same(values, seen[label]) then
+        return string.format("choosing %s again (round %d) did not give its values", label, round)
+      end
+      seen[label] = seen[label] or values
+    end
+    if same(seen[other_preset], seen["Default"]) then
+      return "choosing Default after " .. other_preset .. " left the values of " .. other_preset
+    end
+  end
+  return nil
+end
 
 local function create()
   if not create_session(session_folder, name, 48000) then return fail("cannot create the session") end
@@ -36,11 +94,20 @@ local function create()
   local fx = ARDOUR.LuaAPI.new_plugin(Session, plugin_name, ARDOUR.PluginType.VST3, "")
   if fx:isnil() then return fail("Ardour cannot instantiate " .. plugin_name) end
   track:add_processor_by_index(fx, 1, nil, true)
+
+  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(1000000)
+  local wrong = choose_presets(fx)
+  if wrong then
+    Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    return fail(wrong)
+  end
+  print("presets played")
+
   if not ARDOUR.LuaAPI.set_processor_param(fx, param_index, param_value) then
     return fail("cannot set parameter " .. param_index)
   end
 
-  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
   ARDOUR.LuaAPI.usleep(3000000)
   local peak = track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
   Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)

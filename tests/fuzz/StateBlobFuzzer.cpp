@@ -2,6 +2,7 @@
 // they are and wrapped as a state blob's XML text. Whatever a processor then saves must
 // restore into a second instance with the same parameter values and preset fields.
 
+#include "core/SavedState.h"
 #include "state/AllProcessors.h"
 
 #include <cstdint>
@@ -47,7 +48,9 @@ std::vector<float> valuesOf (juce::AudioProcessor& p)
 
 juce::String presetFieldsOf (const juce::MemoryBlock& blob)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    // Read as the processors read a state: the dependency's own reader refuses names that
+    // the product accepts and writes back (non-ASCII element and attribute names).
+    const auto xml = orl::readStateXml (blob.getData(), (int) blob.getSize());
     if (xml == nullptr)
         std::abort(); // every processor always saves a readable state
 

@@ -308,4 +308,40 @@ TEST_P (EditorWindow, knobDragReachesTheHostAsOneGesture)
     EXPECT_GT (parameter->getValue(), before + 0.05f) << "the drag did not raise " << row.knobId;
 }
 
+// With its editor open the module runs on the host's message thread, as in a DAW's GUI, so the
+// host's own program change reaches it there, inside the host's call. The module must not answer
+// with a restart of its component (Ardour waits inside its call for that and freezes); the new
+// program still plays.
+TEST_P (EditorWindow, aProgramTheHostSelectsIsNotAnsweredWithARestart)
+{
+    struct Restarts : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            restarts += details.programChanged ? 1 : 0;
+        }
+        int restarts = 0;
+    } host;
+
+    open();
+    ASSERT_FALSE (HasFatalFailure());
+    pump (200);
+    instance->addListener (&host);
+    const auto programs = instance->getNumPrograms();
+    ASSERT_GT (programs, 2);
+
+    for (const auto program : { programs - 1, 1 })
+    {
+        instance->setCurrentProgram (program);
+        EXPECT_TRUE (pumpUntil ([&] {
+            const auto state = orlStateOf (saveState (*instance));
+            return state != nullptr && state->getIntAttribute ("program", -1) == program;
+        })) << "program " << program << " does not play";
+        pump (200);
+    }
+    EXPECT_EQ (host.restarts, 0);
+    instance->removeListener (&host);
+}
+
 INSTANTIATE_TEST_SUITE_P (Modules, EditorWindow, ::testing::ValuesIn (pluginTable()), rowName);

@@ -144,6 +144,21 @@ void restoreState (juce::AudioPluginInstance& instance, const juce::MemoryBlock&
     instance.setStateInformation (state.getData(), (int) state.getSize());
 }
 
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock bytes;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            bytes.fromBase64Encoding (component->getAllSubText());
+    return bytes;
+}
+
+std::unique_ptr<juce::XmlElement> orlStateOf (const juce::MemoryBlock& hostState)
+{
+    const auto bytes = componentStateOf (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+}
+
 std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
 {
     std::vector<float> values;

@@ -62,6 +62,12 @@ bool isSilent (const juce::AudioBuffer<float>& buffer);
 juce::MemoryBlock saveState (juce::AudioPluginInstance& instance);
 void restoreState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
 
+/** The plug-in's own state bytes inside a host's VST3 state. */
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState);
+
+/** The "ORLState" document the plug-in wrote into a host state. */
+std::unique_ptr<juce::XmlElement> orlStateOf (const juce::MemoryBlock& hostState);
+
 /** Normalised values of every parameter, in host order. */
 std::vector<float> parameterValues (juce::AudioPluginInstance& instance);
 } // namespace corvane::host

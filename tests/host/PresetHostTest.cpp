@@ -27,16 +27,6 @@ const char* const wendalPrograms[] = {
 
 const char* const soundParameters[] = { "rate", "depth", "mix", "output" };
 
-/** The plug-in's own state bytes inside a host's VST3 state. */
-juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock bytes;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-        if (auto* component = xml->getChildByName ("IComponent"))
-            bytes.fromBase64Encoding (component->getAllSubText());
-    return bytes;
-}
-
 /** A host state whose plug-in part is replaced by the given bytes. */
 juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes)
 {
@@ -51,13 +41,6 @@ juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const 
     }
     juce::AudioProcessor::copyXmlToBinary (*xml, result);
     return result;
-}
-
-/** The "ORLState" document the plug-in wrote into a host state. */
-std::unique_ptr<juce::XmlElement> orlStateOf (const juce::MemoryBlock& hostState)
-{
-    const auto bytes = componentStateOf (hostState);
-    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
 }
 
 /** The plug-in's parameter values (real units, as stored) by ID. */
