@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 namespace orvolt
 {
@@ -108,6 +109,7 @@ void ReverbTank::configure (int newMode)
 {
     mode = newMode;
     voicing = &voicingFor (newMode);
+    coefficientsCurrent = false;
     const auto& v = *voicing;
 
     for (int i = 0; i < 8; ++i)
@@ -229,6 +231,21 @@ void ReverbTank::clear() noexcept
 
 void ReverbTank::updateCoefficients (float decay, float darkness, float diffusion, float size) noexcept
 {
+    // Compared as bit patterns: equal floats (0 and -0) may still differ in what they compute.
+    const float inputs[4] = { decay, darkness, diffusion, size };
+    std::uint32_t bits[4];
+    std::memcpy (bits, inputs, sizeof bits);
+    if (! coefficientsCurrent || std::memcmp (bits, coefficientInputs, sizeof bits) != 0)
+    {
+        computeCoefficients (decay, darkness, diffusion, size);
+        std::memcpy (coefficientInputs, bits, sizeof bits);
+        coefficientsCurrent = true;
+    }
+    tidyStates();
+}
+
+void ReverbTank::computeCoefficients (float decay, float darkness, float diffusion, float size) noexcept
+{
     const auto& v = *voicing;
     const auto fs = sampleRate;
     const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size;
@@ -277,7 +294,10 @@ void ReverbTank::updateCoefficients (float decay, float darkness, float diffusio
     const auto meanLoop = loopSum / 8.0f;
     const auto g = std::exp (meanLoop * k / tm);
     lateLevel = std::pow (std::max (1.0f - g * g, 1.0e-6f), 0.4f) * v.lateGain;
+}
 
+void ReverbTank::tidyStates() noexcept
+{
     for (int ch = 0; ch < 2; ++ch)
     {
         lowCut[ch].s1 = orl::dsp::flushDenormal (lowCut[ch].s1);
