@@ -419,6 +419,8 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
         inputAllpass[ch].processBlock (blockEarly[ch], n, inputAllpassCoefficient);
     }
 
+    auto feedback = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine& { return lines[i]; });
+    auto loops = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine& { return loopAllpass[i].line; });
     for (int t = 0; t < n; ++t)
     {
         const auto eL = blockEarly[0][t];
@@ -426,7 +428,7 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
 
         const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size[t];
         float a, b;
-        runLines (blockU[t], blockW[t], scale, a, b);
+        runLines (blockU[t], blockW[t], scale, feedback, loops, a, b);
 
         const auto l = earlyOutput * eL + lateLevel * hadamardScale * b;
         const auto r = earlyOutput * eR + lateLevel * hadamardScale * a;
@@ -435,9 +437,32 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
         outL[t] = s + m;
         outR[t] = m - s;
     }
+    feedback.writeBack ([this] (int i) -> orl::dsp::DelayLine& { return lines[i]; });
+    loops.writeBack ([this] (int i) -> orl::dsp::DelayLine& { return loopAllpass[i].line; });
 }
 
-forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& lateA, float& lateB) noexcept
+template <typename LineOf>
+ReverbTank::LockstepRings ReverbTank::LockstepRings::of (LineOf&& lineOf) noexcept
+{
+    // The eight are sized, cleared and pushed together, so they share their mask and write index.
+    LockstepRings rings { {}, lineOf (0).mask, lineOf (0).writeIndex };
+    for (int i = 0; i < 8; ++i)
+    {
+        jassert (lineOf (i).mask == rings.mask && lineOf (i).writeIndex == rings.writeIndex);
+        rings.data[i] = lineOf (i).buffer.data();
+    }
+    return rings;
+}
+
+template <typename LineOf>
+void ReverbTank::LockstepRings::writeBack (LineOf&& lineOf) const noexcept
+{
+    for (int i = 0; i < 8; ++i)
+        lineOf (i).writeIndex = writeIndex;
+}
+
+forcedinline void ReverbTank::runLines (float uD, float wD, float scale, LockstepRings& feedback,
+                                        LockstepRings& loops, float& lateA, float& lateB) noexcept
 {
     using orl::dsp::Float4;
     // The eight feedback lines, four to a register.
@@ -448,8 +473,9 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
         const auto o = 4 * half;
         const auto d = Float4 (scale) * Float4::load_aligned (baseDelay + o)
                      + Float4 (modDepth) * Float4::load_aligned (lfoIm + o);
-        const orl::dsp::DelayLine* const quad[4] = { &lines[o], &lines[o + 1], &lines[o + 2], &lines[o + 3] };
-        auto y = orl::dsp::readLagrange (quad, d);
+        const float* const quad[4] = { feedback.data[o], feedback.data[o + 1], feedback.data[o + 2],
+                                       feedback.data[o + 3] };
+        auto y = orl::dsp::readLagrange (quad, feedback.writeIndex, feedback.mask, d);
 
         // A growing delay reads the line more slowly; this keeps it from gaining level.
         const auto c = xsimd::min (xsimd::max (d - Float4::load_aligned (previousDelay + o), Float4 (0.0f)),
@@ -469,14 +495,16 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
         // The in-loop all-passes: AllpassDelay::process in every lane.
         alignas (16) float delayed[4], written[4];
         for (int k = 0; k < 4; ++k)
-            delayed[k] = loopAllpass[o + k].line.readInteger (loopAllpass[o + k].delay);
+            delayed[k] = loops.data[o + k][(loops.writeIndex + 1 - loopAllpass[o + k].delay) & loops.mask];
         const auto vd = Float4::load_aligned (delayed);
         const auto in = Float4::load_aligned (lineGain + o) * p[half] + loopGain * vd;
         in.store_aligned (written);
+        const auto loopWrite = (loops.writeIndex + 1) & loops.mask;
         for (int k = 0; k < 4; ++k)
-            loopAllpass[o + k].line.push (written[k]);
+            loops.data[o + k][loopWrite] = written[k];
         x[half] = vd - loopGain * in;
     }
+    loops.writeIndex = (loops.writeIndex + 1) & loops.mask;
 
     // Late taps from Hadamard rows 6 and 5, before the feedback gain.
     lateA = xsimd::hadd (Float4 { 1.0f, 1.0f, -1.0f, -1.0f } * (p[0] - p[1]));
@@ -491,9 +519,11 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
         alignas (16) float feed[4];
         ((leftSign[half] * Float4 (uD) + rightSign[half] * Float4 (wD)) * Float4 (hadamardScale) + x[half])
             .store_aligned (feed);
+        const auto write = (feedback.writeIndex + 1) & feedback.mask;
         for (int k = 0; k < 4; ++k)
-            lines[4 * half + k].push (feed[k]);
+            feedback.data[4 * half + k][write] = feed[k];
     }
+    feedback.writeIndex = (feedback.writeIndex + 1) & feedback.mask;
 
     for (int half = 0; half < 2; ++half)
     {

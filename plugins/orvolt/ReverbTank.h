@@ -126,8 +126,23 @@ private:
 
     /** The reflections of both channels for n samples whose inputs are already in the early lines. */
     void readEarlyReflections (const float* size, int n) noexcept;
+    /** Eight rings of one size that advance in step (the feedback lines, or the loop all-passes'
+        lines): one write index for all of them, held here over a block and written back after it. */
+    struct LockstepRings
+    {
+        float* data[8];
+        int mask;
+        int writeIndex;
+
+        template <typename LineOf>
+        static LockstepRings of (LineOf&& lineOf) noexcept;
+        template <typename LineOf>
+        void writeBack (LineOf&& lineOf) const noexcept;
+    };
+
     /** One sample of the feedback lines: their late output taps a and b from the diffused inputs. */
-    void runLines (float uD, float wD, float scale, float& a, float& b) noexcept;
+    void runLines (float uD, float wD, float scale, LockstepRings& feedback, LockstepRings& loops, float& a,
+                   float& b) noexcept;
 
     float earlyScale = -1.0f; // the scale placeEarlyTaps last worked for; none yet
     std::uint32_t coefficientInputs[4] {}; // the bits of the inputs the coefficients were computed for
