@@ -16,10 +16,6 @@ namespace
 using orl::dsp::twoPi;
 constexpr float hadamardScale = 0.35355338f; // 1 / sqrt 8
 
-// How the left and right inputs enter the eight lines: Hadamard columns 1 and 2.
-constexpr float leftInputSign[8] = { 1, -1, 1, -1, 1, -1, 1, -1 };
-constexpr float rightInputSign[8] = { 1, 1, -1, -1, 1, 1, -1, -1 };
-
 using Float4 = orl::dsp::Float4;
 using Lanes = xsimd::batch_bool<float, Float4::arch_type>;
 
@@ -512,6 +508,7 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, Lockste
 
     hadamardPair (x[0], x[1]);
 
+    // How the left and right inputs enter the eight lines: Hadamard columns 1 and 2.
     const Float4 leftSign[2] = { Float4 { 1.0f, -1.0f, 1.0f, -1.0f }, Float4 { 1.0f, -1.0f, 1.0f, -1.0f } };
     const Float4 rightSign[2] = { Float4 { 1.0f, 1.0f, -1.0f, -1.0f }, Float4 { 1.0f, 1.0f, -1.0f, -1.0f } };
     for (int half = 0; half < 2; ++half)

@@ -50,8 +50,6 @@ public:
     /** The reflection pattern of the current voicing, from its fixed seed. */
     void buildEarlyReflections() noexcept;
 
-    float msToSamples (float ms) const noexcept { return (float) (ms * 0.001 * sampleRate); }
-
     /** A linear congruential step; returns a number in [0, 1). */
     static float nextRandom (std::uint32_t& state) noexcept;
 
