@@ -3,10 +3,7 @@
 // memory costs once it no longer fits the caches. range(0) is the number of instances.
 
 #include "BenchSupport.h"
-#include "ChorusEngine.h"
-#include "DelayEngine.h"
-#include "ReverbEngine.h"
-#include "RhythmEngine.h"
+#include "EngineSettings.h"
 #include "SaturationEngine.h"
 
 #include <memory>
@@ -70,36 +67,20 @@ void tessardInstances (benchmark::State& state)
 
 void orvoltInstances (benchmark::State& state)
 {
-    orvolt::ParameterSnapshot settings;
-    settings.mode = 2;
-    settings.size = 0.8f;
-    settings.decay = 8.0f;
-    settings.mix = 0.5f;
+    const auto settings = corvane::bench::orvoltSettings();
     runInstances (state, [&] { return prepared<orvolt::ReverbEngine> (settings); }, processWith (settings));
 }
 
 void lumarchInstances (benchmark::State& state)
 {
-    lumarch::ParameterSnapshot settings;
-    settings.mode = 2;
-    settings.timeMs = 380.0f;
-    settings.feedback = 0.6f;
-    settings.age = 0.7f;
-    settings.wander = 0.6f;
-    settings.width = 1.6f;
-    settings.mix = 0.4f;
-    settings.pingPong = true;
+    const auto settings = corvane::bench::lumarchSettings();
     runInstances (state, [&] { return prepared<lumarch::DelayEngine> (settings); }, processWith (settings));
 }
 
 void threnbyInstances (benchmark::State& state)
 {
-    threnby::ParameterSnapshot settings;
-    settings.sync = true;
-    settings.division = 3;
-    settings.depth = 0.8f;
-    settings.width = 1.5f;
-    const threnby::TransportInfo transport { 120.0, true, 0.0, true };
+    const auto settings = corvane::bench::threnbySettings (0);
+    const auto transport = corvane::bench::threnbyTransport();
     runInstances (state, [&] { return prepared<threnby::RhythmEngine> (settings); },
                   [settings, transport] (threnby::RhythmEngine& engine, juce::AudioBuffer<float>& buffer)
                   {
@@ -110,7 +91,7 @@ void threnbyInstances (benchmark::State& state)
 
 void wendalInstances (benchmark::State& state)
 {
-    const wendal::ParameterSnapshot settings { 0.8f, 0.6f, 0.5f, 1.0f, false };
+    const auto settings = corvane::bench::wendalSettings();
     runInstances (state,
                   [&]
                   {
