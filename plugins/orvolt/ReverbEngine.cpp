@@ -306,10 +306,15 @@ void ReverbEngine::runTanks (SubBlock& block) noexcept
 
 bool ReverbEngine::mixSubBlock (float* left, float* right, bool oneChannel, const SubBlock& block) noexcept
 {
+    // First, frame by frame, what feeds back or is tested per frame: the tanks' sum, their peaks,
+    // the side low-pass. Then the rest of the output stage, four frames at a time.
+    constexpr int capacity = SubBlock::capacity;
+    alignas (16) float mids[capacity], sides[capacity], sideLows[capacity];
+    alignas (16) float widths[capacity], narrows[capacity], norms[capacity];
     auto nonFinite = false;
-    for (int t = 0; t < block.n; ++t)
+    const auto n = block.n;
+    for (int t = 0; t < n; ++t)
     {
-        const auto i = block.start + t;
         auto wetL = 0.0f, wetR = 0.0f;
         for (int k = 0; k < 2; ++k)
         {
@@ -327,14 +332,39 @@ bool ReverbEngine::mixSubBlock (float* left, float* right, bool oneChannel, cons
             nonFinite = true;
         }
 
-        float outL, outR;
-        orl::dsp::mixOutput (wetL, wetR, block.dryL[t], block.dryR[t],
-                             block.widthSteady ? block.steadyWidth : orl::dsp::WidthGains::of (block.widths[t]),
-                             block.mixes[t], block.gains[t], block.actives[t], sideLow, sideCoefficient, oneChannel,
-                             outL, outR);
-        left[i] = outL;
+        orl::dsp::splitSide (wetL, wetR, sideLow, sideCoefficient, mids[t], sides[t]);
+        sideLows[t] = sideLow;
+
+        const auto w = block.widthSteady ? block.steadyWidth : orl::dsp::WidthGains::of (block.widths[t]);
+        widths[t] = w.width;
+        narrows[t] = w.narrow;
+        norms[t] = w.norm;
+    }
+
+    using orl::dsp::Float4;
+    auto* const out = left + block.start;
+    auto* const outRight = right + block.start;
+    int t = 0;
+    for (; t + 4 <= n; t += 4)
+    {
+        auto row = [t] (const float* r) { return Float4::load_aligned (r + t); };
+        Float4 l, r;
+        orl::dsp::mixAfterSideSplit (row (mids), row (sides), row (sideLows), row (widths), row (narrows), row (norms),
+                                     row (block.mixes), row (block.gains), row (block.actives), row (block.dryL),
+                                     row (block.dryR), oneChannel, l, r);
+        l.store_unaligned (out + t);
         if (! oneChannel)
-            right[i] = outR;
+            r.store_unaligned (outRight + t);
+    }
+    for (; t < n; ++t)
+    {
+        float l, r;
+        orl::dsp::mixAfterSideSplit (mids[t], sides[t], sideLows[t], widths[t], narrows[t], norms[t], block.mixes[t],
+                                     block.gains[t], block.actives[t], block.dryL[t], block.dryR[t], oneChannel, l,
+                                     r);
+        out[t] = l;
+        if (! oneChannel)
+            outRight[t] = r;
     }
     return nonFinite;
 }
