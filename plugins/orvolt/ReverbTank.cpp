@@ -17,25 +17,24 @@ using orl::dsp::twoPi;
 constexpr float hadamardScale = 0.35355338f; // 1 / sqrt 8
 
 using Float4 = orl::dsp::Float4;
-using Lanes = xsimd::batch_bool<float, Float4::arch_type>;
 
-/** hadamard8 on eight values held four to a register. */
+/** hadamard8 on eight values held four to a register. Each butterfly within a register adds
+    the lanes' partners to the lanes with their sign flipped where the difference goes: a - b is
+    exactly a + (-b), so this is the same arithmetic as the scalar transform. */
 void hadamardPair (Float4& low, Float4& high) noexcept
 {
     const auto sum = low + high;
     const auto difference = low - high;
-    const Lanes upperHalf { false, false, true, true };
-    const Lanes oddLanes { false, true, false, true };
+    const Float4 negateUpperHalf { 0.0f, 0.0f, -0.0f, -0.0f }; // sign bits to flip
+    const Float4 negateOddLanes { 0.0f, -0.0f, 0.0f, -0.0f };
     using Pairs = xsimd::batch_constant<xsimd::batch<uint32_t, Float4::arch_type>, 1, 0, 3, 2>;
     Float4* const both[2] = { &low, &high };
     const Float4 halves[2] = { sum, difference };
     for (int k = 0; k < 2; ++k)
     {
         auto v = halves[k];
-        auto t = orl::dsp::swapHalves (v);
-        v = xsimd::select (upperHalf, t - v, v + t);
-        t = xsimd::swizzle (v, Pairs {});
-        v = xsimd::select (oddLanes, t - v, v + t);
+        v = (v ^ negateUpperHalf) + orl::dsp::swapHalves (v);
+        v = (v ^ negateOddLanes) + xsimd::swizzle (v, Pairs {});
         *both[k] = v * Float4 (hadamardScale);
     }
 }
