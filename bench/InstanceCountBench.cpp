@@ -65,9 +65,11 @@ void tessardInstances (benchmark::State& state)
     runInstances (state, [&] { return prepared<tessard::SaturationEngine> (settings); }, processWith (settings));
 }
 
+/** range(1) is the voicing: the windows its lines read span more memory from Room to Void. */
 void orvoltInstances (benchmark::State& state)
 {
-    const auto settings = corvane::bench::orvoltSettings();
+    auto settings = corvane::bench::orvoltSettings();
+    settings.mode = (int) state.range (1);
     runInstances (state, [&] { return prepared<orvolt::ReverbEngine> (settings); }, processWith (settings));
 }
 
@@ -105,7 +107,7 @@ void wendalInstances (benchmark::State& state)
 } // namespace
 
 BENCHMARK (tessardInstances)->Arg (1)->Arg (16);
-BENCHMARK (orvoltInstances)->Arg (1)->Arg (16);
+BENCHMARK (orvoltInstances)->ArgNames ({ "instances", "voicing" })->ArgsProduct ({ { 1, 16 }, { 0, 1, 2 } });
 BENCHMARK (lumarchInstances)->Arg (1)->Arg (16);
 BENCHMARK (threnbyInstances)->Arg (1)->Arg (16);
 BENCHMARK (wendalInstances)->Arg (1)->Arg (16);
