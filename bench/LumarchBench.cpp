@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "DelayEngine.h"
+#include "EngineSettings.h"
 
 namespace
 {
@@ -7,15 +7,7 @@ namespace
 void lumarchDelay (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
-    lumarch::ParameterSnapshot settings;
-    settings.mode = 2;
-    settings.timeMs = 380.0f;
-    settings.feedback = 0.6f;
-    settings.age = 0.7f;
-    settings.wander = 0.6f;
-    settings.width = 1.6f;
-    settings.mix = 0.4f;
-    settings.pingPong = true;
+    const auto settings = corvane::bench::lumarchSettings();
 
     lumarch::DelayEngine engine;
     engine.setParameters (settings);

@@ -1,23 +1,13 @@
 #include "BenchSupport.h"
-#include "ReverbEngine.h"
+#include "EngineSettings.h"
 
 namespace
 {
-orvolt::ParameterSnapshot benchSettings()
-{
-    orvolt::ParameterSnapshot s;
-    s.mode = 2;
-    s.size = 0.8f;
-    s.decay = 8.0f;
-    s.mix = 0.5f;
-    return s;
-}
-
 void run (benchmark::State& state, bool crossfading)
 {
     const auto blockSize = (int) state.range (0);
     orvolt::ReverbEngine engine;
-    auto settings = benchSettings();
+    auto settings = corvane::bench::orvoltSettings();
     engine.setParameters (settings);
     engine.prepare (48000.0);
     auto source = corvane::bench::noiseBuffer (blockSize);

@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "RhythmEngine.h"
+#include "EngineSettings.h"
 
 namespace
 {
@@ -9,22 +9,14 @@ void threnbyRhythm (benchmark::State& state)
 {
     const auto mode = (int) state.range (0);
     const auto blockSize = (int) state.range (1);
-    threnby::ParameterSnapshot settings;
-    settings.mode = mode;
-    settings.sync = true;
-    settings.division = 3;
-    settings.depth = 0.8f;
-    settings.swing = 0.3f;
-    settings.phaseDeg = 90.0f;
-    settings.width = 1.5f;
-    settings.mix = 0.9f;
+    const auto settings = corvane::bench::threnbySettings (mode);
 
     threnby::RhythmEngine engine;
     engine.setParameters (settings);
     engine.prepare (48000.0);
     auto source = corvane::bench::noiseBuffer (blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
-    threnby::TransportInfo transport { 120.0, true, 0.0, true };
+    auto transport = corvane::bench::threnbyTransport();
 
     for (auto _ : state)
     {

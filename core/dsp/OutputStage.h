@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dsp/Float4.h"
 #include "core/dsp/OnePole.h"
 #include "core/dsp/StereoLaws.h"
 
@@ -37,31 +38,49 @@ struct WidthGains
 
     `sideState` is the engine's side low-pass state. With `oneChannel` the average of both
     sides goes to `outLeft` and `outRight` is left alone. */
-inline void mixOutput (float wetL, float wetR, float dryL, float dryR,
-                       const WidthGains& widthGains, float mix, float gain, float active,
-                       float& sideState, float sideCoefficient, bool oneChannel,
-                       float& outLeft, float& outRight) noexcept
+/** mixOutput from the wet pair's mid and side and the side low-pass output on: for one frame
+    (T float) or, since nothing here feeds back, for four frames at once (T Float4). */
+template <typename T>
+inline void mixAfterSideSplit (T mid, T side, T sideLow, T width, T narrow, T norm, T mix, T gain, T active,
+                               T dryL, T dryR, bool oneChannel, T& outLeft, T& outRight) noexcept
 {
-    const auto mid = (wetR + wetL) * 0.5f;
-    const auto side = (wetL - wetR) * 0.5f;
-    sideState = sideState + (side - sideState) * sideCoefficient;
-
-    const auto side2 = (side - sideState) * widthGains.width + widthGains.narrow * sideState;
-    const auto norm = widthGains.norm;
+    const auto side2 = (side - sideLow) * width + narrow * sideLow;
 
     const auto wg = wetGain (mix);
     const auto dg = dryGain (mix);
     const auto l = ((mid + side2) * norm * wg + dg * dryL) * gain;
     const auto r = ((mid - side2) * norm * wg + dg * dryR) * gain;
 
+    const T one (1.0f);
     if (oneChannel)
     {
-        outLeft = (r + l) * 0.5f * active + (1.0f - active) * dryL;
+        outLeft = (r + l) * T (0.5f) * active + (one - active) * dryL;
         return;
     }
 
-    outLeft = active * l + (1.0f - active) * dryL;
-    outRight = active * r + (1.0f - active) * dryR;
+    outLeft = active * l + (one - active) * dryL;
+    outRight = active * r + (one - active) * dryR;
+}
+
+/** The wet pair's mid and side, and one step of the side low-pass: the part of mixOutput that
+    runs frame after frame. */
+inline void splitSide (float wetL, float wetR, float& sideState, float sideCoefficient, float& mid,
+                       float& side) noexcept
+{
+    mid = (wetR + wetL) * 0.5f;
+    side = (wetL - wetR) * 0.5f;
+    sideState = sideState + (side - sideState) * sideCoefficient;
+}
+
+inline void mixOutput (float wetL, float wetR, float dryL, float dryR,
+                       const WidthGains& widthGains, float mix, float gain, float active,
+                       float& sideState, float sideCoefficient, bool oneChannel,
+                       float& outLeft, float& outRight) noexcept
+{
+    float mid, side;
+    splitSide (wetL, wetR, sideState, sideCoefficient, mid, side);
+    mixAfterSideSplit (mid, side, sideState, widthGains.width, widthGains.narrow, widthGains.norm, mix, gain,
+                       active, dryL, dryR, oneChannel, outLeft, outRight);
 }
 
 inline void mixOutput (float wetL, float wetR, float dryL, float dryR,

@@ -13,8 +13,19 @@ inline float effectiveWidth (float width) noexcept
     return 1.0f + (std::min (width, 2.0f) - 1.0f) * 0.4f;
 }
 
-/** Full wet from mix 0.5 up; both gains are 1 at 0.5, so the middle adds rather than trades. */
-inline float wetGain (float mix) noexcept { return std::min (2.0f * mix, 1.0f); }
+/** Full wet from mix 0.5 up; both gains are 1 at 0.5, so the middle adds rather than trades.
+    T is float, or a batch of floats for several frames at once (the same arithmetic per lane). */
+template <typename T>
+inline T wetGain (T mix) noexcept
+{
+    using std::min;
+    return min (T (2.0f) * mix, T (1.0f));
+}
 
-inline float dryGain (float mix) noexcept { return std::min (2.0f * (1.0f - mix), 1.0f); }
+template <typename T>
+inline T dryGain (T mix) noexcept
+{
+    using std::min;
+    return min (T (2.0f) * (T (1.0f) - mix), T (1.0f));
+}
 } // namespace orl::dsp

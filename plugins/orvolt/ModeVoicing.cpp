@@ -45,10 +45,12 @@ static_assert (sizeof (ModeVoicing) == 44 * 4, "a voicing is 44 four-byte consta
 
 const ModeVoicing& voicingFor (int mode) noexcept
 {
-    if (mode == 0)
-        return roomVoicing;
-    if (mode == 2)
-        return voidVoicing;
+    switch (voicingOf (mode))
+    {
+        case Voicing::room: return roomVoicing;
+        case Voicing::voidSpace: return voidVoicing;
+        case Voicing::hall: break;
+    }
     return hallVoicing;
 }
 

@@ -34,11 +34,27 @@ struct ModeVoicing
     float tailWidth;
 };
 
+/** The three voicings by their "mode" index. */
+enum class Voicing
+{
+    room = 0,
+    hall = 1,
+    voidSpace = 2 // "Void"
+};
+
+/** The voicing a mode index plays: Room for 0, Void for 2, Hall for anything else. */
+constexpr Voicing voicingOf (int mode) noexcept
+{
+    return mode == (int) Voicing::room ? Voicing::room
+         : mode == (int) Voicing::voidSpace ? Voicing::voidSpace
+                                            : Voicing::hall;
+}
+
 extern const ModeVoicing roomVoicing;
 extern const ModeVoicing hallVoicing;
 extern const ModeVoicing voidVoicing;
 
-/** Room for 0, Void for 2, Hall for anything else. */
+/** The constants of voicingOf (mode). */
 const ModeVoicing& voicingFor (int mode) noexcept;
 
 /** The longest feedback line read of any voicing (largest size, plus modulation), in ms. */

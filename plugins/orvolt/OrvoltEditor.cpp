@@ -13,6 +13,7 @@ OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
     : orl::corv::CorvaneEditor (p, "Orvolt", "Dark Atmospheric Reverb", orl::presets::pluginVersion),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
+      visualiser ([&p] { return p.snapshotParameters(); }),
       sizeKnob (p.apvts, params::size.id, {}),
       decayKnob (p.apvts, params::decay.id, {}),
       darknessKnob (p.apvts, params::darkness.id, {}),
@@ -23,8 +24,6 @@ OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
       outputKnob (p.apvts, params::output.id, {}),
       presetUi (*p.getPresetManager())
 {
-    visualiser.state = &p.apvts;
-
     for (auto* child : std::initializer_list<juce::Component*> {
              &visualiser, &modeSelector, &bypassButton, &sizeKnob, &decayKnob, &darknessKnob, &predelayKnob,
              &diffusionKnob, &widthKnob, &mixKnob, &outputKnob })

@@ -5,8 +5,6 @@
 
 namespace orvolt
 {
-const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
-
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     return orl::params::createLayout (params::table);

@@ -4,9 +4,6 @@
 
 namespace orvolt
 {
-/** The voicings by mode index: "Room", "Hall", "Void". */
-extern const juce::StringArray modeChoices;
-
 /** mode, size, decay, darkness, predelay, diffusion, width, mix, output, bypass, in host order. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 } // namespace orvolt

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ParameterSnapshot.h"
 #include "ui/CorvaneVisualiser.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace orvolt
@@ -17,16 +17,16 @@ namespace orvolt
 class OrvoltVisualiser : public orl::corv::CorvaneVisualiser
 {
 public:
-    OrvoltVisualiser() = default;
-
-    /** The editor hands over the parameter state right after construction. */
-    juce::AudioProcessorValueTreeState* state = nullptr;
+    /** snapshotProvider returns the processor's parameters in engine units; never empty. */
+    explicit OrvoltVisualiser (std::function<ParameterSnapshot()> snapshotProvider);
 
     std::uint64_t cacheKey() const override;
     void drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double seconds) override;
 
 private:
     struct Picture;
+
+    std::function<ParameterSnapshot()> snapshotProvider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvoltVisualiser)
 };

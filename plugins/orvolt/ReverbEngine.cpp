@@ -196,6 +196,179 @@ void ReverbEngine::updateTankStates (int numSamples) noexcept
     }
 }
 
+bool ReverbEngine::skipWhileBypassed (int n) noexcept
+{
+    if (! bypassedAndSilent)
+        return false;
+    if (params.bypass)
+    {
+        sizeRamp.skip (n);
+        preDelayRamp.skip (n);
+        darknessRamp.skip (n);
+        diffusionRamp.skip (n);
+        widthRamp.skip (n);
+        mixRamp.skip (n);
+        outputRamp.skip (n);
+        activeRamp.skip (n);
+        decayRamp.skip (n);
+        return true;
+    }
+    clear (true);
+    bypassedAndSilent = false;
+    return false;
+}
+
+void ReverbEngine::updateSubBlockCoefficients (int n) noexcept
+{
+    const auto decay = decayRamp.skip (n);
+    const auto darkness = darknessRamp.skip (n);
+    const auto diffusion = diffusionRamp.skip (n);
+    const auto size = sizeRamp.getCurrentValue();
+    sideLow = orl::dsp::flushDenormal (sideLow);
+
+    for (auto& tank : tanks)
+    {
+        tank.peak = 0.0f;
+        if (tank.state != TankState::idle)
+            tank.updateCoefficients (decay, darkness, diffusion, size);
+    }
+}
+
+void ReverbEngine::fillRampRows (SubBlock& block) noexcept
+{
+    const auto n = block.n;
+    for (int k = 0; k < 2; ++k)
+        block.running[k] = tanks[k].state != TankState::idle;
+    // A width that holds still for the sub-block needs its law worked out once.
+    block.widthSteady = ! widthRamp.isSmoothing();
+    block.steadyWidth = orl::dsp::WidthGains::of (widthRamp.getCurrentValue());
+
+    orl::dsp::fillRampRow (sizeRamp, block.sizes, n);
+    orl::dsp::fillRampRow (preDelayRamp, block.preDelays, n);
+    orl::dsp::fillRampRow (widthRamp, block.widths, n);
+    orl::dsp::fillRampRow (mixRamp, block.mixes, n);
+    orl::dsp::fillRampRow (outputRamp, block.gains, n);
+    orl::dsp::fillRampRow (activeRamp, block.actives, n);
+    orl::dsp::fillRampRow (inputFade, block.inputGains, n);
+    for (int k = 0; k < 2; ++k)
+        if (block.running[k])
+        {
+            orl::dsp::fillRampRow (tanks[k].feedFade, block.feedFades[k], n);
+            orl::dsp::fillRampRow (tanks[k].tailFade, block.tailFades[k], n);
+        }
+}
+
+void ReverbEngine::feedTanks (const float* left, const float* right, SubBlock& block) noexcept
+{
+    for (int t = 0; t < block.n; ++t)
+    {
+        const auto i = block.start + t;
+        const auto d = block.preDelays[t];
+
+        // A non-finite input sample counts as silence, so it reaches neither the tank nor the
+        // host's mix through the dry path.
+        const auto inL = std::isfinite (left[i]) ? left[i] : 0.0f;
+        const auto inR = std::isfinite (right[i]) ? right[i] : 0.0f;
+        block.dryL[t] = inL;
+        block.dryR[t] = inR;
+        const auto g = block.inputGains[t];
+        const auto xL = g * inL;
+        const auto xR = g * inR;
+
+        // Below one sample the read interpolates towards the sample about to be pushed.
+        auto readPreDelay = [d] (const orl::dsp::DelayLine& line, float x)
+        {
+            return d >= 1.0f ? line.readLinear (d) : x + (line.tap (1) - x) * d;
+        };
+        const auto pL = readPreDelay (preDelay[0], xL);
+        preDelay[0].push (xL);
+        const auto pR = readPreDelay (preDelay[1], xR);
+        preDelay[1].push (xR);
+
+        for (int k = 0; k < 2; ++k)
+        {
+            if (! block.running[k])
+                continue;
+            const auto fi = block.feedFades[k][t];
+            block.tankIn[k][0][t] = pL * fi;
+            block.tankIn[k][1][t] = pR * fi;
+        }
+    }
+}
+
+void ReverbEngine::runTanks (SubBlock& block) noexcept
+{
+    for (int k = 0; k < 2; ++k)
+        if (block.running[k])
+            tanks[k].processBlock (block.tankIn[k][0], block.tankIn[k][1], block.sizes, block.tankOut[k][0],
+                                   block.tankOut[k][1], block.n);
+}
+
+bool ReverbEngine::mixSubBlock (float* left, float* right, bool oneChannel, const SubBlock& block) noexcept
+{
+    // First, frame by frame, what feeds back or is tested per frame: the tanks' sum, their peaks,
+    // the side low-pass. Then the rest of the output stage, four frames at a time.
+    constexpr int capacity = SubBlock::capacity;
+    alignas (16) float mids[capacity], sides[capacity], sideLows[capacity];
+    alignas (16) float widths[capacity], narrows[capacity], norms[capacity];
+    auto nonFinite = false;
+    const auto n = block.n;
+    for (int t = 0; t < n; ++t)
+    {
+        auto wetL = 0.0f, wetR = 0.0f;
+        for (int k = 0; k < 2; ++k)
+        {
+            if (! block.running[k])
+                continue;
+            const auto oL = block.tankOut[k][0][t], oR = block.tankOut[k][1][t];
+            wetL += oL * block.tailFades[k][t];
+            wetR += oR * block.tailFades[k][t];
+            tanks[k].peak = std::max ({ tanks[k].peak, std::abs (oL), std::abs (oR) });
+        }
+
+        if (! std::isfinite (wetL + wetR))
+        {
+            wetL = wetR = 0.0f;
+            nonFinite = true;
+        }
+
+        orl::dsp::splitSide (wetL, wetR, sideLow, sideCoefficient, mids[t], sides[t]);
+        sideLows[t] = sideLow;
+
+        const auto w = block.widthSteady ? block.steadyWidth : orl::dsp::WidthGains::of (block.widths[t]);
+        widths[t] = w.width;
+        narrows[t] = w.narrow;
+        norms[t] = w.norm;
+    }
+
+    using orl::dsp::Float4;
+    auto* const out = left + block.start;
+    auto* const outRight = right + block.start;
+    int t = 0;
+    for (; t + 4 <= n; t += 4)
+    {
+        auto row = [t] (const float* r) { return Float4::load_aligned (r + t); };
+        Float4 l, r;
+        orl::dsp::mixAfterSideSplit (row (mids), row (sides), row (sideLows), row (widths), row (narrows), row (norms),
+                                     row (block.mixes), row (block.gains), row (block.actives), row (block.dryL),
+                                     row (block.dryR), oneChannel, l, r);
+        l.store_unaligned (out + t);
+        if (! oneChannel)
+            r.store_unaligned (outRight + t);
+    }
+    for (; t < n; ++t)
+    {
+        float l, r;
+        orl::dsp::mixAfterSideSplit (mids[t], sides[t], sideLows[t], widths[t], narrows[t], norms[t], block.mixes[t],
+                                     block.gains[t], block.actives[t], block.dryL[t], block.dryR[t], oneChannel, l,
+                                     r);
+        out[t] = l;
+        if (! oneChannel)
+            outRight[t] = r;
+    }
+    return nonFinite;
+}
+
 void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto numChannels = buffer.getNumChannels();
@@ -211,139 +384,24 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     for (int start = 0; start < numSamples; start += subBlockSize)
     {
         const auto n = std::min (subBlockSize, numSamples - start);
-
-        if (bypassedAndSilent)
-        {
-            if (params.bypass)
-            {
-                sizeRamp.skip (n);
-                preDelayRamp.skip (n);
-                darknessRamp.skip (n);
-                diffusionRamp.skip (n);
-                widthRamp.skip (n);
-                mixRamp.skip (n);
-                outputRamp.skip (n);
-                activeRamp.skip (n);
-                decayRamp.skip (n);
-                continue;
-            }
-            clear (true);
-            bypassedAndSilent = false;
-        }
+        if (skipWhileBypassed (n))
+            continue;
 
         if (modeChangePending)
             followModeChange();
-
-        const auto decay = decayRamp.skip (n);
-        const auto darkness = darknessRamp.skip (n);
-        const auto diffusion = diffusionRamp.skip (n);
-        const auto size = sizeRamp.getCurrentValue();
-        sideLow = orl::dsp::flushDenormal (sideLow);
-
-        for (auto& tank : tanks)
-        {
-            tank.peak = 0.0f;
-            if (tank.state != TankState::idle)
-                tank.updateCoefficients (decay, darkness, diffusion, size);
-        }
+        updateSubBlockCoefficients (n);
 
         // First the inputs of the sub-block, then each tank over all of it, then the output stage:
         // nothing a tank receives depends on what it gives back.
-        constexpr int block = ReverbTank::maxBlockSize;
-        static_assert (subBlockSize <= block, "a sub-block fits a tank's block");
-        alignas (16) float sizes[block], dryL[block], dryR[block], widths[block], mixes[block], gains[block],
-            actives[block];
-        alignas (16) float tankIn[2][2][block], tankOut[2][2][block], tailFades[2][block];
-        const bool running[2] = { tanks[0].state != TankState::idle, tanks[1].state != TankState::idle };
-        // A width that holds still for the sub-block needs its law worked out once.
-        const auto widthSteady = ! widthRamp.isSmoothing();
-        const auto steadyWidth = orl::dsp::WidthGains::of (widthRamp.getCurrentValue());
-
-        alignas (16) float preDelays[block], inputGains[block], feedFades[2][block];
-        orl::dsp::fillRampRow (sizeRamp, sizes, n);
-        orl::dsp::fillRampRow (preDelayRamp, preDelays, n);
-        orl::dsp::fillRampRow (widthRamp, widths, n);
-        orl::dsp::fillRampRow (mixRamp, mixes, n);
-        orl::dsp::fillRampRow (outputRamp, gains, n);
-        orl::dsp::fillRampRow (activeRamp, actives, n);
-        orl::dsp::fillRampRow (inputFade, inputGains, n);
-        for (int k = 0; k < 2; ++k)
-            if (running[k])
-            {
-                orl::dsp::fillRampRow (tanks[k].feedFade, feedFades[k], n);
-                orl::dsp::fillRampRow (tanks[k].tailFade, tailFades[k], n);
-            }
-
-        for (int t = 0; t < n; ++t)
-        {
-            const auto i = start + t;
-            const auto d = preDelays[t];
-
-            // A non-finite input sample counts as silence, so it reaches neither the tank nor the
-            // host's mix through the dry path.
-            const auto inL = std::isfinite (left[i]) ? left[i] : 0.0f;
-            const auto inR = std::isfinite (right[i]) ? right[i] : 0.0f;
-            dryL[t] = inL;
-            dryR[t] = inR;
-            const auto g = inputGains[t];
-            const auto xL = g * inL;
-            const auto xR = g * inR;
-
-            // Below one sample the read interpolates towards the sample about to be pushed.
-            auto readPreDelay = [d] (const orl::dsp::DelayLine& line, float x)
-            {
-                return d >= 1.0f ? line.readLinear (d) : x + (line.tap (1) - x) * d;
-            };
-            const auto pL = readPreDelay (preDelay[0], xL);
-            preDelay[0].push (xL);
-            const auto pR = readPreDelay (preDelay[1], xR);
-            preDelay[1].push (xR);
-
-            for (int k = 0; k < 2; ++k)
-            {
-                if (! running[k])
-                    continue;
-                const auto fi = feedFades[k][t];
-                tankIn[k][0][t] = pL * fi;
-                tankIn[k][1][t] = pR * fi;
-            }
-        }
-
-        for (int k = 0; k < 2; ++k)
-            if (running[k])
-                tanks[k].processBlock (tankIn[k][0], tankIn[k][1], sizes, tankOut[k][0], tankOut[k][1], n);
-
-        for (int t = 0; t < n; ++t)
-        {
-            const auto i = start + t;
-            auto wetL = 0.0f, wetR = 0.0f;
-            for (int k = 0; k < 2; ++k)
-            {
-                if (! running[k])
-                    continue;
-                const auto oL = tankOut[k][0][t], oR = tankOut[k][1][t];
-                wetL += oL * tailFades[k][t];
-                wetR += oR * tailFades[k][t];
-                tanks[k].peak = std::max ({ tanks[k].peak, std::abs (oL), std::abs (oR) });
-            }
-
-            if (! std::isfinite (wetL + wetR))
-            {
-                wetL = wetR = 0.0f;
-                nonFinite = true;
-            }
-
-            float outL, outR;
-            orl::dsp::mixOutput (wetL, wetR, dryL[t], dryR[t],
-                                 widthSteady ? steadyWidth : orl::dsp::WidthGains::of (widths[t]), mixes[t],
-                                 gains[t], actives[t], sideLow, sideCoefficient, oneChannel, outL, outR);
-            left[i] = outL;
-            if (! oneChannel)
-                right[i] = outR;
-        }
+        SubBlock block;
+        block.start = start;
+        block.n = n;
+        fillRampRows (block);
+        feedTanks (left, right, block);
+        runTanks (block);
+        nonFinite |= mixSubBlock (left, right, oneChannel, block);
 
         updateTankStates (n);
-
         if (params.bypass && ! activeRamp.isSmoothing() && activeRamp.getCurrentValue() <= 0.0f)
             bypassedAndSilent = true;
     }

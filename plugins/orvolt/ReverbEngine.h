@@ -3,6 +3,7 @@
 #include "ParameterSnapshot.h"
 #include "ReverbTank.h"
 #include "core/dsp/DelayLine.h"
+#include "core/dsp/OutputStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -50,6 +51,36 @@ private:
     void followModeChange() noexcept;
     void updateTankStates (int numSamples) noexcept;
     float preDelaySamples() const noexcept;
+
+    /** One sub-block's per-sample rows: the ramps' values, the dry input and the tanks' signals. */
+    struct SubBlock
+    {
+        static constexpr int capacity = ReverbTank::maxBlockSize;
+        int start = 0, n = 0;
+        bool running[2] {};
+        bool widthSteady = false;
+        orl::dsp::WidthGains steadyWidth;
+        alignas (16) float sizes[capacity], preDelays[capacity], widths[capacity], mixes[capacity],
+            gains[capacity], actives[capacity], inputGains[capacity];
+        alignas (16) float dryL[capacity], dryR[capacity];
+        alignas (16) float feedFades[2][capacity], tailFades[2][capacity];
+        alignas (16) float tankIn[2][2][capacity], tankOut[2][2][capacity];
+    };
+    static_assert (subBlockSize <= SubBlock::capacity, "a sub-block fits a tank's block");
+
+    // The stages of one sub-block, in the order process runs them.
+    /** While bypassed and silent: advances the ramps and says to skip the sub-block; clears
+        and resumes once bypass is off. */
+    bool skipWhileBypassed (int n) noexcept;
+    /** Advances decay, darkness and diffusion by n samples and updates the running tanks. */
+    void updateSubBlockCoefficients (int n) noexcept;
+    void fillRampRows (SubBlock& block) noexcept;
+    /** The dry input, faded and pre-delayed, into each running tank's input rows. */
+    void feedTanks (const float* left, const float* right, SubBlock& block) noexcept;
+    void runTanks (SubBlock& block) noexcept;
+    /** The tanks' outputs through their tail fades and the output stage; true when the wet sum
+        was not finite somewhere. */
+    bool mixSubBlock (float* left, float* right, bool oneChannel, const SubBlock& block) noexcept;
 
     double sampleRate = 48000.0;
     bool prepared = false;

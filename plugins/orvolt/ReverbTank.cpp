@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 namespace orvolt
 {
@@ -15,30 +16,25 @@ namespace
 using orl::dsp::twoPi;
 constexpr float hadamardScale = 0.35355338f; // 1 / sqrt 8
 
-// How the left and right inputs enter the eight lines: Hadamard columns 1 and 2.
-constexpr float leftInputSign[8] = { 1, -1, 1, -1, 1, -1, 1, -1 };
-constexpr float rightInputSign[8] = { 1, 1, -1, -1, 1, 1, -1, -1 };
-
 using Float4 = orl::dsp::Float4;
-using Lanes = xsimd::batch_bool<float, Float4::arch_type>;
 
-/** hadamard8 on eight values held four to a register. */
+/** hadamard8 on eight values held four to a register. Each butterfly within a register adds
+    the lanes' partners to the lanes with their sign flipped where the difference goes: a - b is
+    exactly a + (-b), so this is the same arithmetic as the scalar transform. */
 void hadamardPair (Float4& low, Float4& high) noexcept
 {
     const auto sum = low + high;
     const auto difference = low - high;
-    const Lanes upperHalf { false, false, true, true };
-    const Lanes oddLanes { false, true, false, true };
+    const Float4 negateUpperHalf { 0.0f, 0.0f, -0.0f, -0.0f }; // sign bits to flip
+    const Float4 negateOddLanes { 0.0f, -0.0f, 0.0f, -0.0f };
     using Pairs = xsimd::batch_constant<xsimd::batch<uint32_t, Float4::arch_type>, 1, 0, 3, 2>;
     Float4* const both[2] = { &low, &high };
     const Float4 halves[2] = { sum, difference };
     for (int k = 0; k < 2; ++k)
     {
         auto v = halves[k];
-        auto t = orl::dsp::swapHalves (v);
-        v = xsimd::select (upperHalf, t - v, v + t);
-        t = xsimd::swizzle (v, Pairs {});
-        v = xsimd::select (oddLanes, t - v, v + t);
+        v = (v ^ negateUpperHalf) + orl::dsp::swapHalves (v);
+        v = (v ^ negateOddLanes) + xsimd::swizzle (v, Pairs {});
         *both[k] = v * Float4 (hadamardScale);
     }
 }
@@ -108,6 +104,7 @@ void ReverbTank::configure (int newMode)
 {
     mode = newMode;
     voicing = &voicingFor (newMode);
+    coefficientsCurrent = false;
     const auto& v = *voicing;
 
     for (int i = 0; i < 8; ++i)
@@ -229,6 +226,21 @@ void ReverbTank::clear() noexcept
 
 void ReverbTank::updateCoefficients (float decay, float darkness, float diffusion, float size) noexcept
 {
+    // Compared as bit patterns: equal floats (0 and -0) may still differ in what they compute.
+    const float inputs[4] = { decay, darkness, diffusion, size };
+    std::uint32_t bits[4];
+    std::memcpy (bits, inputs, sizeof bits);
+    if (! coefficientsCurrent || std::memcmp (bits, coefficientInputs, sizeof bits) != 0)
+    {
+        computeCoefficients (decay, darkness, diffusion, size);
+        std::memcpy (coefficientInputs, bits, sizeof bits);
+        coefficientsCurrent = true;
+    }
+    tidyStates();
+}
+
+void ReverbTank::computeCoefficients (float decay, float darkness, float diffusion, float size) noexcept
+{
     const auto& v = *voicing;
     const auto fs = sampleRate;
     const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size;
@@ -277,7 +289,10 @@ void ReverbTank::updateCoefficients (float decay, float darkness, float diffusio
     const auto meanLoop = loopSum / 8.0f;
     const auto g = std::exp (meanLoop * k / tm);
     lateLevel = std::pow (std::max (1.0f - g * g, 1.0e-6f), 0.4f) * v.lateGain;
+}
 
+void ReverbTank::tidyStates() noexcept
+{
     for (int ch = 0; ch < 2; ++ch)
     {
         lowCut[ch].s1 = orl::dsp::flushDenormal (lowCut[ch].s1);
@@ -399,6 +414,8 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
         inputAllpass[ch].processBlock (blockEarly[ch], n, inputAllpassCoefficient);
     }
 
+    auto feedback = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine& { return lines[i]; });
+    auto loops = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine& { return loopAllpass[i].line; });
     for (int t = 0; t < n; ++t)
     {
         const auto eL = blockEarly[0][t];
@@ -406,7 +423,7 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
 
         const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size[t];
         float a, b;
-        runLines (blockU[t], blockW[t], scale, a, b);
+        runLines (blockU[t], blockW[t], scale, feedback, loops, a, b);
 
         const auto l = earlyOutput * eL + lateLevel * hadamardScale * b;
         const auto r = earlyOutput * eR + lateLevel * hadamardScale * a;
@@ -415,9 +432,32 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
         outL[t] = s + m;
         outR[t] = m - s;
     }
+    feedback.writeBack ([this] (int i) -> orl::dsp::DelayLine& { return lines[i]; });
+    loops.writeBack ([this] (int i) -> orl::dsp::DelayLine& { return loopAllpass[i].line; });
 }
 
-forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& lateA, float& lateB) noexcept
+template <typename LineOf>
+ReverbTank::LockstepRings ReverbTank::LockstepRings::of (LineOf&& lineOf) noexcept
+{
+    // The eight are sized, cleared and pushed together, so they share their mask and write index.
+    LockstepRings rings { {}, lineOf (0).mask, lineOf (0).writeIndex };
+    for (int i = 0; i < 8; ++i)
+    {
+        jassert (lineOf (i).mask == rings.mask && lineOf (i).writeIndex == rings.writeIndex);
+        rings.data[i] = lineOf (i).buffer.data();
+    }
+    return rings;
+}
+
+template <typename LineOf>
+void ReverbTank::LockstepRings::writeBack (LineOf&& lineOf) const noexcept
+{
+    for (int i = 0; i < 8; ++i)
+        lineOf (i).writeIndex = writeIndex;
+}
+
+forcedinline void ReverbTank::runLines (float uD, float wD, float scale, LockstepRings& feedback,
+                                        LockstepRings& loops, float& lateA, float& lateB) noexcept
 {
     using orl::dsp::Float4;
     // The eight feedback lines, four to a register.
@@ -428,8 +468,9 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
         const auto o = 4 * half;
         const auto d = Float4 (scale) * Float4::load_aligned (baseDelay + o)
                      + Float4 (modDepth) * Float4::load_aligned (lfoIm + o);
-        const orl::dsp::DelayLine* const quad[4] = { &lines[o], &lines[o + 1], &lines[o + 2], &lines[o + 3] };
-        auto y = orl::dsp::readLagrange (quad, d);
+        const float* const quad[4] = { feedback.data[o], feedback.data[o + 1], feedback.data[o + 2],
+                                       feedback.data[o + 3] };
+        auto y = orl::dsp::readLagrange (quad, feedback.writeIndex, feedback.mask, d);
 
         // A growing delay reads the line more slowly; this keeps it from gaining level.
         const auto c = xsimd::min (xsimd::max (d - Float4::load_aligned (previousDelay + o), Float4 (0.0f)),
@@ -449,14 +490,16 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
         // The in-loop all-passes: AllpassDelay::process in every lane.
         alignas (16) float delayed[4], written[4];
         for (int k = 0; k < 4; ++k)
-            delayed[k] = loopAllpass[o + k].line.readInteger (loopAllpass[o + k].delay);
+            delayed[k] = loops.data[o + k][(loops.writeIndex + 1 - loopAllpass[o + k].delay) & loops.mask];
         const auto vd = Float4::load_aligned (delayed);
         const auto in = Float4::load_aligned (lineGain + o) * p[half] + loopGain * vd;
         in.store_aligned (written);
+        const auto loopWrite = (loops.writeIndex + 1) & loops.mask;
         for (int k = 0; k < 4; ++k)
-            loopAllpass[o + k].line.push (written[k]);
+            loops.data[o + k][loopWrite] = written[k];
         x[half] = vd - loopGain * in;
     }
+    loops.writeIndex = (loops.writeIndex + 1) & loops.mask;
 
     // Late taps from Hadamard rows 6 and 5, before the feedback gain.
     lateA = xsimd::hadd (Float4 { 1.0f, 1.0f, -1.0f, -1.0f } * (p[0] - p[1]));
@@ -464,6 +507,7 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
 
     hadamardPair (x[0], x[1]);
 
+    // How the left and right inputs enter the eight lines: Hadamard columns 1 and 2.
     const Float4 leftSign[2] = { Float4 { 1.0f, -1.0f, 1.0f, -1.0f }, Float4 { 1.0f, -1.0f, 1.0f, -1.0f } };
     const Float4 rightSign[2] = { Float4 { 1.0f, 1.0f, -1.0f, -1.0f }, Float4 { 1.0f, 1.0f, -1.0f, -1.0f } };
     for (int half = 0; half < 2; ++half)
@@ -471,9 +515,11 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, float& 
         alignas (16) float feed[4];
         ((leftSign[half] * Float4 (uD) + rightSign[half] * Float4 (wD)) * Float4 (hadamardScale) + x[half])
             .store_aligned (feed);
+        const auto write = (feedback.writeIndex + 1) & feedback.mask;
         for (int k = 0; k < 4; ++k)
-            lines[4 * half + k].push (feed[k]);
+            feedback.data[4 * half + k][write] = feed[k];
     }
+    feedback.writeIndex = (feedback.writeIndex + 1) & feedback.mask;
 
     for (int half = 0; half < 2; ++half)
     {

@@ -31,7 +31,10 @@ public:
     /** Silences every line and filter of the signal path. */
     void clear() noexcept;
 
-    /** Decay in seconds, darkness, diffusion and size 0..1; once per sub-block. */
+    /** Decay in seconds, darkness, diffusion and size 0..1; once per sub-block. The filter and
+        gain coefficients are worked out again only when an input differs from the last call's
+        (bit for bit) or the voicing changed; the filter states are flushed and the modulation
+        phasors renormalised every time. */
     void updateCoefficients (float decay, float darkness, float diffusion, float size) noexcept;
 
     void processSample (float inL, float inR, float size, float& outL, float& outR) noexcept;
@@ -46,8 +49,6 @@ public:
 
     /** The reflection pattern of the current voicing, from its fixed seed. */
     void buildEarlyReflections() noexcept;
-
-    float msToSamples (float ms) const noexcept { return (float) (ms * 0.001 * sampleRate); }
 
     /** A linear congruential step; returns a number in [0, 1). */
     static float nextRandom (std::uint32_t& state) noexcept;
@@ -113,16 +114,37 @@ public:
 
 private:
     int maxDelaySamples (double ms) const noexcept;
+    /** The coefficients that follow from the four inputs and the voicing. */
+    void computeCoefficients (float decay, float darkness, float diffusion, float size) noexcept;
+    /** Flushes the filter states below the denormal threshold and pulls the phasors back to unit length. */
+    void tidyStates() noexcept;
     /** The reflections' read positions at this size scale: whole taps and gain-weighted
         neighbours, worked out again only when the size moves. */
     void placeEarlyTaps (float scale) noexcept;
 
     /** The reflections of both channels for n samples whose inputs are already in the early lines. */
     void readEarlyReflections (const float* size, int n) noexcept;
+    /** Eight rings of one size that advance in step (the feedback lines, or the loop all-passes'
+        lines): one write index for all of them, held here over a block and written back after it. */
+    struct LockstepRings
+    {
+        float* data[8];
+        int mask;
+        int writeIndex;
+
+        template <typename LineOf>
+        static LockstepRings of (LineOf&& lineOf) noexcept;
+        template <typename LineOf>
+        void writeBack (LineOf&& lineOf) const noexcept;
+    };
+
     /** One sample of the feedback lines: their late output taps a and b from the diffused inputs. */
-    void runLines (float uD, float wD, float scale, float& a, float& b) noexcept;
+    void runLines (float uD, float wD, float scale, LockstepRings& feedback, LockstepRings& loops, float& a,
+                   float& b) noexcept;
 
     float earlyScale = -1.0f; // the scale placeEarlyTaps last worked for; none yet
+    std::uint32_t coefficientInputs[4] {}; // the bits of the inputs the coefficients were computed for
+    bool coefficientsCurrent = false;      // false until computed for this voicing
     int earlyWhole[2][16] {};
     float earlyNear[2][16] {}, earlyFar[2][16] {};
     alignas (16) float blockU[maxBlockSize] {}, blockW[maxBlockSize] {};

@@ -81,7 +81,9 @@ TEST_F (OrvoltProcessorTest, ParametersInHostOrder)
         EXPECT_EQ (p->getCurrentValueAsText(), row.defaultText) << row.id;
     }
     EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter (orvolt::params::bypass.id));
-    EXPECT_EQ (modeChoices, juce::StringArray ({ "Room", "Hall", "Void" }));
+    auto* modeParameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mode"));
+    ASSERT_NE (modeParameter, nullptr);
+    EXPECT_EQ (modeParameter->choices, juce::StringArray ({ "Room", "Hall", "Void" }));
     EXPECT_EQ (processor.getName(), "Corvane Orvolt");
 }
 

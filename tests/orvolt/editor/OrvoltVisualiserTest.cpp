@@ -20,13 +20,17 @@ float timeToX (float t, float preDelay)
     const float shift = 40.0f * std::min (preDelay / 0.2f, 1.0f);
     return x0 + (x1 - x0 - shift) * std::log1p (20.0f * std::max (t - preDelay, 0.0f)) / std::log1p (240.0f) + shift;
 }
+/** The provider the editor binds: the processor's own parameter snapshot. */
+auto snapshotOf (const orvolt::OrvoltProcessor& processor)
+{
+    return [&processor] { return processor.snapshotParameters(); };
+}
 } // namespace
 
 TEST (OrvoltVisualiser, KeyCoversTheSixDrawnParametersAndNeverAnimates)
 {
     orvolt::OrvoltProcessor processor;
-    orvolt::OrvoltVisualiser visualiser;
-    visualiser.state = &processor.apvts;
+    orvolt::OrvoltVisualiser visualiser (snapshotOf (processor));
     // Hall, 55 %, 5 s, 65 %, 25 ms, 75 % enter as 1000, 55000, 5000, 65000, 25000, 75000.
     EXPECT_EQ (visualiser.cacheKey(), 0xda01c194f8c006abull);
     EXPECT_FALSE (visualiser.isAnimated());
@@ -41,8 +45,7 @@ TEST (OrvoltVisualiser, KeyCoversTheSixDrawnParametersAndNeverAnimates)
                               { "predelay", 26.0f }, { "diffusion", 74.0f } })
     {
         orvolt::OrvoltProcessor fresh;
-        orvolt::OrvoltVisualiser changed;
-        changed.state = &fresh.apvts;
+        orvolt::OrvoltVisualiser changed (snapshotOf (fresh));
         setParameter (fresh.apvts, id, value);
         EXPECT_NE (changed.cacheKey(), key) << id;
         EXPECT_FALSE (changed.isAnimated()) << id;
@@ -52,8 +55,7 @@ TEST (OrvoltVisualiser, KeyCoversTheSixDrawnParametersAndNeverAnimates)
 TEST (OrvoltVisualiser, SameSettingsDrawTheSamePicture)
 {
     orvolt::OrvoltProcessor processor;
-    orvolt::OrvoltVisualiser visualiser;
-    visualiser.state = &processor.apvts;
+    orvolt::OrvoltVisualiser visualiser (snapshotOf (processor));
     const auto first = orl::test::drawPicture (visualiser, stripWidth, stripHeight, 0.0);
     setParameter (processor.apvts, "mode", 0.0f);
     const auto other = orl::test::drawPicture (visualiser, stripWidth, stripHeight, 5.0);
@@ -68,8 +70,7 @@ TEST (OrvoltVisualiser, FirstReflectionStandsAtThePreDelay)
     for (auto c : { Case { 1, 0, true }, Case { 0, 25, true }, Case { 1, 200, true }, Case { 2, 100, false } })
     {
         orvolt::OrvoltProcessor processor;
-        orvolt::OrvoltVisualiser visualiser;
-        visualiser.state = &processor.apvts;
+        orvolt::OrvoltVisualiser visualiser (snapshotOf (processor));
         setParameter (processor.apvts, "mode", c.mode);
         setParameter (processor.apvts, "predelay", c.preDelayMs);
         const auto image = orl::test::drawPicture (visualiser, stripWidth, stripHeight);
