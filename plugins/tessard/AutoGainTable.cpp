@@ -127,9 +127,9 @@ std::array<double, textureSteps> measureRow (const std::vector<float>& highPasse
         for (size_t k = 0; k < (size_t) textureSteps; ++k)
         {
             float y;
-            if (mode == 0)
+            if (mode == warm)
                 y = warmShaper (u, shape[k]);
-            else if (mode == 1)
+            else if (mode == grit)
                 y = gritShaper (u, low[k], gritSplit[k], shape[k]);
             else
                 y = brokenShaper (u, low[k], envelope[k], brokenSplit, brokenEnvelopeCoefficient, 0.5f, 0.5f, 0.5f,
