@@ -315,9 +315,9 @@ SaturationEngine::ChunkValues SaturationEngine::beginChunk (int n) noexcept
     chunk.crestExponent[warm] = -0.35f * dyn;
     chunk.crestExponent[grit] = 0.5f * dyn;
     chunk.crestExponent[broken] = 0.25f * dyn;
-    chunk.starve = t > 0.4f;
+    chunk.starve = starves (t);
     // -62 dB at texture 0.4 rising to -32 dB at texture 1.
-    chunk.chokeLevel = chunk.starve ? std::exp (((t - 0.4f) * 30.0f / 0.6f - 62.0f) * 0.11512925f) : 0.0f;
+    chunk.chokeLevel = chunk.starve ? std::exp (((t - starveTexture) * 30.0f / 0.6f - 62.0f) * 0.11512925f) : 0.0f;
     chunk.dryLatency = latency[(size_t) activeOversampling].load (std::memory_order_relaxed);
 
     autoGainRamp.setTargetValue (combinedAutoGain (t));

@@ -14,6 +14,10 @@ enum Mode : int
 };
 inline constexpr int modeCount = 3;
 
+/** Above this texture Broken's starve gate acts. */
+inline constexpr float starveTexture = 0.4f;
+inline bool starves (float texture) noexcept { return texture > starveTexture; }
+
 /** tanh of a float, worked out in double and rounded: the float nearest the true value
     (away from it by at most one step in a handful of inputs), and about twice as fast as the
     C library's tanhf, which the shapers call for every oversampled sample. */
