@@ -56,6 +56,19 @@ corvane_add_juce_library(corvane_juce
     MODULES juce::juce_audio_utils juce::juce_dsp
     DEFINITIONS JUCE_PLUGINHOST_VST3=0)
 
+# JUCE's dsp module holds Tessard's oversampler, whose FIR stages add every tap into one float
+# accumulator: that serial add chain sets the module's cost. Reassociation and unrolling into a
+# few accumulators shortens it (11-13 % off Tessard at 2x and 4x on the SSE2 baseline) and moves
+# the output by about 2e-5 at most. Finite-math and fast-math stay off: the shapers and guards
+# rely on infinities and NaN behaving. Only this translation unit is built so, and the inline
+# templates it also emits that other objects define too (AudioBuffer's setSize and copy, String
+# arrays, shared_ptr counts) do no float arithmetic, so whichever copy the linker keeps, no
+# other code's results move.
+get_target_property(corvane_dsp_sources juce::juce_dsp INTERFACE_SOURCES)
+list(FILTER corvane_dsp_sources INCLUDE REGEX "/juce_dsp\\.cpp$")
+set_source_files_properties(${corvane_dsp_sources} PROPERTIES COMPILE_OPTIONS
+    "-fno-math-errno;-fno-trapping-math;-fassociative-math;-fno-signed-zeros;-funroll-loops;-fvariable-expansion-in-unroller")
+
 # What the VST3 test host uses: JUCE's VST3 hosting, nothing of the framework.
 corvane_add_juce_library(corvane_juce_host
     MODULES juce::juce_audio_processors juce::juce_audio_formats

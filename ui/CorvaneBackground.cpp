@@ -1,5 +1,6 @@
 #include "ui/CorvaneBackground.h"
 
+#include "core/dsp/NormalGenerator.h"
 #include "ui/Palette.h"
 
 #include <cmath>
@@ -17,32 +18,12 @@ public:
 
     float next() { return (float) (engine() >> 8) * (1.0f / 16777216.0f); }
 
-    /** Standard normal values by the polar method; the second value of each pair is kept. */
-    float nextNormal()
-    {
-        if (hasSpare)
-        {
-            hasSpare = false;
-            return spare;
-        }
-        float s1, s2, q;
-        do
-        {
-            s1 = 2.0f * next() - 1.0f;
-            s2 = 2.0f * next() - 1.0f;
-            q = s1 * s1 + s2 * s2;
-        } while (q >= 1.0f || s1 == 0.0f || s2 == 0.0f);
-
-        const float f = std::sqrt (-2.0f * std::log (q) / q);
-        spare = s2 * f;
-        hasSpare = true;
-        return s1 * f;
-    }
+    /** Standard normal values, from the same stream. */
+    float nextNormal() { return normals.next(); }
 
 private:
     std::mt19937 engine;
-    float spare = 0.0f;
-    bool hasSpare = false;
+    orl::dsp::NormalGenerator normals { engine };
 };
 
 juce::uint8 alphaByte (float a)

@@ -2,6 +2,7 @@
 
 #include "ModeVoicing.h"
 #include "OrvoltParameterTable.h"
+#include "core/dsp/NormalGenerator.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -20,46 +21,12 @@ class PictureRandom
 public:
     float uniform() { return (float) (engine() >> 8) * (1.0f / 16777216.0f); }
 
-    // Polar method; the second value of each pair is kept for the next call.
-    float normal()
-    {
-        if (hasKept)
-        {
-            hasKept = false;
-            return kept;
-        }
-
-        float a, b, s;
-        do
-        {
-            a = 2.0f * uniform() - 1.0f;
-            b = 2.0f * uniform() - 1.0f;
-            s = a * a + b * b;
-        } while (s >= 1.0f || a == 0.0f || b == 0.0f);
-
-        float f;
-        if (s > 1.0e-4f)
-        {
-            f = std::sqrt (-2.0f * std::log (s) / s);
-        }
-        else
-        {
-            // Rescale tiny pairs so that s does not lose its precision.
-            const int k = std::ilogb (juce::jmax (std::abs (a), std::abs (b)));
-            a = std::ldexp (a, -k);
-            b = std::ldexp (b, -k);
-            s = a * a + b * b;
-            f = std::sqrt (-2.0f * (std::log (s) + (float) k * std::log (4.0f)) / s);
-        }
-        kept = f * b;
-        hasKept = true;
-        return f * a;
-    }
+    /** Standard normal values, from the same stream. */
+    float normal() { return normals.next(); }
 
 private:
     std::mt19937 engine { pictureSeed };
-    float kept = 0.0f;
-    bool hasKept = false;
+    orl::dsp::NormalGenerator normals { engine };
 };
 
 juce::Colour alphaOf (juce::Colour colour, float alpha)

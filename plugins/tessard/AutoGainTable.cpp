@@ -1,6 +1,7 @@
 #include "AutoGainTable.h"
 
 #include "core/dsp/Biquad.h"
+#include "core/dsp/NormalGenerator.h"
 #include "core/dsp/OnePole.h"
 #include "Shapers.h"
 
@@ -21,46 +22,6 @@ constexpr int textureSteps = 6;
 constexpr int signalLength = 18432;
 constexpr int settleLength = 2048; // feeds the filters, never measured
 constexpr double measureRate = 48000.0;
-
-/** Standard normal values by the polar method, in single precision, so the test signal is
-    the same wherever it is built (the standard library's distributions are not portable). */
-class PolarNormal
-{
-public:
-    explicit PolarNormal (std::mt19937& g) : generator (g) {}
-
-    float next()
-    {
-        if (hasCached)
-        {
-            hasCached = false;
-            return cached;
-        }
-        float a, b, s;
-        do
-        {
-            a = uniform();
-            b = uniform();
-            s = a * a + b * b;
-        } while (! (s < 1.0f && a != 0.0f && b != 0.0f));
-
-        // a and b are multiples of 2^-23, so s >= 2^-46 and the plain formula cannot underflow.
-        const auto f = std::sqrt (-2.0f * std::log (s) / s);
-        cached = f * b;
-        hasCached = true;
-        return f * a;
-    }
-
-private:
-    float uniform()
-    {
-        return 2.0f * ((float) (generator() >> 8) * (1.0f / 16777216.0f)) - 1.0f;
-    }
-
-    std::mt19937& generator;
-    float cached = 0.0f;
-    bool hasCached = false;
-};
 
 /** Paul Kellet's refined pink filter, without the delayed white term. */
 struct PinkFilter
@@ -86,7 +47,7 @@ float unitClamp (float x) noexcept { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0
 double makeTestSignal (std::vector<float>& signal)
 {
     std::mt19937 generator (1234);
-    PolarNormal normal (generator);
+    orl::dsp::NormalGenerator normal (generator);
     PinkFilter pink;
     for (auto& x : signal)
         x = pink.process (normal.next());
@@ -127,9 +88,9 @@ std::array<double, textureSteps> measureRow (const std::vector<float>& highPasse
         for (size_t k = 0; k < (size_t) textureSteps; ++k)
         {
             float y;
-            if (mode == 0)
+            if (mode == warm)
                 y = warmShaper (u, shape[k]);
-            else if (mode == 1)
+            else if (mode == grit)
                 y = gritShaper (u, low[k], gritSplit[k], shape[k]);
             else
                 y = brokenShaper (u, low[k], envelope[k], brokenSplit, brokenEnvelopeCoefficient, 0.5f, 0.5f, 0.5f,

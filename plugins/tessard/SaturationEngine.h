@@ -23,6 +23,32 @@ class SaturationEngine
 public:
     static constexpr int maxChunk = 32;
 
+    /** The per-host-sample rows of a chunk, besides the mode weights and shaper gains. */
+    enum ControlRow
+    {
+        lfo1Row,
+        lfo2Row,
+        lfo3Row,
+        gateRow,
+        mixRow,
+        outputRow,
+        wetRow, // the bypass crossfade: 1 processed, 0 bypassed
+        autoGainRow,
+        controlRowCount
+    };
+
+    /** Broken's terms that change only once a host sample, shared by both channels and every
+        oversampled sample: fold range, low clip, high clip, 1 - k, and the lows' gain 1 - 0.35k. */
+    enum BrokenTerm
+    {
+        foldAmplitudeTerm,
+        lowClipTerm,
+        highClipTerm,
+        keepTerm,
+        lowGainTerm,
+        brokenTermCount
+    };
+
     enum SwitchState
     {
         running = 0,
@@ -71,10 +97,39 @@ public:
 private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    /** What the chunk's stages share: values worked out once per chunk from the slow ramps. */
+    struct ChunkValues
+    {
+        float texture = 0.0f;
+        ShaperTexture shape;
+        float dynamicsExponent = 0.0f;
+        float crestExponent[modeCount] {};
+        bool starve = false;
+        float chokeLevel = 0.0f;
+        int dryLatency = 0;
+    };
+    struct ShapedSink;
+
     float combinedAutoGain (float texture) const noexcept;
     void processOneChunk (float* const* channelData, int channelCount, int n) noexcept;
-    void shapeSteady (float* const* s, const bool* active, const ShaperTexture& shape, int n, int shift) noexcept;
+
+    // The stages of one chunk, in order.
+    ChunkValues beginChunk (int n) noexcept;
+    void runEnvelopesAndDrive (float* const* io, int channelCount, int n, const ChunkValues& chunk) noexcept;
+    void computeShaperGains (int n, const ChunkValues& chunk) noexcept;
+    void shapeOversampled (int n, const ChunkValues& chunk) noexcept;
+    bool filterAndMix (int n) noexcept; // true when a non-finite sample was replaced by its dry one
+    void applySwitchFade (int n) noexcept;
     void advanceSwitch (int n) noexcept;
+
+    // The shapers at the oversampled rate: per sample while the modes crossfade, otherwise in passes.
+    void shapeCrossfading (float* const* up, const ShaperTexture& shape, int n, int shift) noexcept;
+    void computeBrokenTerms (int n, float texture) noexcept;
+    void shapeSteady (float* const* s, const bool* active, const ShaperTexture& shape, int n, int shift) noexcept;
+    void shapeWarmSteady (float* const* s, const ShaperTexture& shape, int n, int shift, const ShapedSink& sink) noexcept;
+    void shapeGritSteady (float* const* s, const ShaperTexture& shape, int n, int shift, const ShapedSink& sink) noexcept;
+    void shapeBrokenSteady (float* const* s, const ShaperTexture& shape, int n, int shift, const ShapedSink& sink) noexcept;
+    void foldBrokenHighs (const ShaperTexture& shape, int n, int shift) noexcept;
 
     double sampleRate = 48000.0;
     bool prepared = false;
@@ -88,13 +143,14 @@ private:
 
     alignas (32) float wet[2][maxChunk] {};
     alignas (32) float dry[2][maxChunk] {};
-    alignas (32) float modeWeights[3][maxChunk] {};
-    alignas (32) float shaperGains[3][maxChunk] {};
-    // Rows: lfo 1, lfo 2, lfo 3, gate, mix, output, wet, auto gain.
-    alignas (32) float controls[8][maxChunk] {};
-    // Broken's terms that change only once a host sample, shared by both channels and every
-    // oversampled sample: fold range, low clip, high clip, 1 - k, and the lows' gain 1 - 0.35k.
-    alignas (32) float brokenTerms[5][maxChunk] {};
+    alignas (32) float modeWeights[modeCount][maxChunk] {};
+    alignas (32) float shaperGains[modeCount][maxChunk] {};
+    alignas (32) float controls[controlRowCount][maxChunk] {};
+    alignas (32) float brokenTerms[brokenTermCount][maxChunk] {};
+    // The envelopes and the drive gains per host sample, for the shaper gains.
+    alignas (32) float slowRow[maxChunk] {};
+    alignas (32) float fastRow[maxChunk] {};
+    alignas (32) float driveGains[modeCount][maxChunk] {};
     // Scratch for the shaper passes at the oversampled rate.
     static constexpr int maxUpChunk = maxChunk * 4;
     alignas (32) float shaped[2][maxUpChunk] {};
@@ -128,6 +184,6 @@ private:
 
     ParameterSnapshot params;
     Ramp driveRamp, textureRamp, toneRamp, bodyRamp, dynamicsRamp, mixRamp, outputRamp, wetRamp, autoGainRamp;
-    Ramp modeWeightRamps[3];
+    Ramp modeWeightRamps[modeCount];
 };
 } // namespace tessard

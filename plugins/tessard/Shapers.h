@@ -5,6 +5,19 @@
 
 namespace tessard
 {
+/** The three shaper characters, numbered as the "mode" parameter's choices. */
+enum Mode : int
+{
+    warm = 0,
+    grit = 1,
+    broken = 2
+};
+inline constexpr int modeCount = 3;
+
+/** Above this texture Broken's starve gate acts. */
+inline constexpr float starveTexture = 0.4f;
+inline bool starves (float texture) noexcept { return texture > starveTexture; }
+
 /** tanh of a float, worked out in double and rounded: the float nearest the true value
     (away from it by at most one step in a handful of inputs), and about twice as fast as the
     C library's tanhf, which the shapers call for every oversampled sample. */
@@ -57,8 +70,8 @@ inline float driveDecibels (int mode, float d) noexcept
 {
     switch (mode)
     {
-        case 0: return 30.0f * d - 3.0f;
-        case 1: return 36.0f * d + 6.0f;
+        case warm: return 30.0f * d - 3.0f;
+        case grit: return 36.0f * d + 6.0f;
         default: return 34.0f * d + 4.0f;
     }
 }
@@ -71,8 +84,8 @@ inline double toneCutoff (int mode, float tone) noexcept
 {
     switch (mode)
     {
-        case 0: return 1200.0 * std::pow (10.0, (double) tone);
-        case 1: return 1600.0 * std::pow (11.0, (double) tone);
+        case warm: return 1200.0 * std::pow (10.0, (double) tone);
+        case grit: return 1600.0 * std::pow (11.0, (double) tone);
         default: return 1500.0 * std::pow (12.0, (double) tone);
     }
 }

@@ -15,7 +15,7 @@ TessardEditor::TessardEditor (TessardProcessor& p)
       processor (p),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
-      visualiser (p.apvts),
+      visualiser ([&p] { return p.snapshotParameters(); }),
       driveKnob (p.apvts, params::drive.id, {}),
       textureKnob (p.apvts, params::texture.id, {}),
       toneKnob (p.apvts, params::tone.id, {}),

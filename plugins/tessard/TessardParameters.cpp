@@ -5,9 +5,6 @@
 
 namespace tessard
 {
-const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
-const juce::StringArray oversamplingChoices = orl::params::choiceNames (params::oversampling);
-
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     return orl::params::createLayout (params::table);

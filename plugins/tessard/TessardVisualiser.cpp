@@ -1,6 +1,6 @@
 #include "TessardVisualiser.h"
 
-#include "TessardParameterTable.h"
+#include "Shapers.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -11,65 +11,58 @@ namespace tessard
 namespace
 {
 constexpr int curvePoints = 401;
-
-int modeIndex (float rawMode)
-{
-    return (int) std::nearbyint (rawMode); // ties to even
-}
+constexpr float testWaveGain = 0.3f; // the test wave's level into the shapers
 } // namespace
 
-TessardVisualiser::TessardVisualiser (juce::AudioProcessorValueTreeState& s)
-    : state (s)
+TessardVisualiser::TessardVisualiser (std::function<ParameterSnapshot()> p)
+    : parameters (std::move (p))
 {
 }
 
 std::uint64_t TessardVisualiser::cacheKey() const
 {
-    return mixKey (keySeed, &state, { params::mode.id, params::drive.id, params::texture.id, params::mix.id });
+    // The percentages at the display's precision.
+    const auto s = parameters();
+    auto key = mixKey (keySeed, (float) s.mode);
+    for (auto fraction : { s.drive, s.texture, s.mix })
+        key = mixKey (key, fraction * 100.0f);
+    return key;
 }
 
 bool TessardVisualiser::isAnimated() const
 {
-    return modeIndex (rawValue (state, params::mode.id)) == 2 && rawValue (state, params::texture.id) > 40.0f;
+    // Broken's clip points wander visibly once it starves.
+    const auto s = parameters();
+    return s.mode == broken && starves (s.texture);
 }
 
 float TessardVisualiser::transferCurve (int mode, float x, float drive, float texture, float jitter)
 {
-    const float driveDb = mode == 0 ? 30.0f * drive - 3.0f : (mode == 1 ? 36.0f * drive + 6.0f : 34.0f * drive + 4.0f);
-    const float g = std::pow (10.0f, driveDb / 20.0f) * 0.3f * x;
-
-    if (mode == 0)
+    const auto u = decibelsToGain (driveDecibels (mode, drive)) * testWaveGain * x;
+    const auto shape = ShaperTexture::at (texture);
+    switch (mode)
     {
-        const float k = 0.32f * texture + 0.08f;
-        const float tk = std::tanh (k);
-        return (std::tanh (k + g) - tk) / (1.0f - tk * tk);
+        case warm:
+            return warmShaper (u, shape);
+        case grit:
+            // No low split: the whole signal takes the curve of the highs.
+            return gritLimit (gritClip (u) * 3.0f, shape);
+        default:
+        {
+            const auto amplitude = brokenFoldAmplitude (texture, jitter);
+            return brokenFoldAndClip (brokenFoldInput (u, 0.0f, texture * 1.5f + 1.0f, amplitude), amplitude,
+                                      brokenLowClipLevel (texture, jitter), brokenHighClipLevel (texture, jitter), shape);
+        }
     }
-
-    if (mode == 1)
-    {
-        const float u = g >= 0.0f ? g / (g + 1.0f) : g / (1.0f - 0.7f * g);
-        const float h = 3.0f * u;
-        const float p = 5.5f * texture + 2.5f;
-        return h / std::pow (std::pow (std::abs (h), p) + 1.0f, 1.0f / p);
-    }
-
-    const float a = (1.0f - texture * 0.25f * jitter) * ((2.0f * texture + 1.0f) * 1.5708f);
-    const float v = (texture * 1.5f + 1.0f) * g / a;
-    const float phase = texture * 0.5f + 0.5f;
-    const float fold = (std::sin (std::tanh (v) * a + phase) - std::sin (phase)) * 1.3f;
-    const float low = (1.0f - texture * 0.4f * jitter) * -0.85f;
-    const float high = (1.0f - texture * 0.5f * jitter) * 0.55f;
-    return low > fold ? low : juce::jmin (high, fold);
 }
 
 void TessardVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double seconds)
 {
     using namespace orl::corv;
 
-    const int mode = modeIndex (rawValue (state, params::mode.id));
-    const float drive = rawValue (state, params::drive.id) * 0.01f;
-    const float texture = rawValue (state, params::texture.id) * 0.01f;
-    const float mix = rawValue (state, params::mix.id) * 0.01f;
+    const auto s = parameters();
+    const int mode = s.mode;
+    const float drive = s.drive, texture = s.texture, mix = s.mix;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float centreY = y + 0.52f * h;
@@ -87,10 +80,10 @@ void TessardVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
         const float phase = u * 6.2831855f * 2.5f;
         input[i] = (0.32f * std::sin (2.0f * phase + 0.4f) + std::sin (phase) + 0.14f * std::sin (3.0f * phase + 1.1f)) / 1.3f;
 
-        if (mode == 2)
+        if (mode == broken)
         {
             const auto j = (float) (std::sin (3.1 * u + 0.9 * seconds) * std::sin (9.0 * u + 2.3 * seconds));
-            output[i] = transferCurve (2, input[i], drive, texture, j * 0.5f + 0.5f);
+            output[i] = transferCurve (broken, input[i], drive, texture, j * 0.5f + 0.5f);
         }
         else
         {

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "ParameterSnapshot.h"
 #include "ui/CorvaneVisualiser.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <cstdint>
+#include <functional>
 
 namespace tessard
 {
 /** The transfer-curve strip: a fixed test wave drawn faintly (dry), the same wave through the
     selected shaper's static curve and mixed like the engine's mix control (wet, glowing), and
-    a soft fill under the wet curve. Still, except for Broken with texture above 40 %. */
+    a soft fill under the wet curve. Still, except for Broken with texture above 40 %. The
+    curves are the engine's own shapers and drive laws. */
 class TessardVisualiser : public orl::corv::CorvaneVisualiser
 {
 public:
-    explicit TessardVisualiser (juce::AudioProcessorValueTreeState& state);
+    /** parameters returns the processor's current parameter snapshot; never empty. */
+    explicit TessardVisualiser (std::function<ParameterSnapshot()> parameters);
 
     std::uint64_t cacheKey() const override;
     bool isAnimated() const override;
@@ -25,7 +27,7 @@ public:
     static float transferCurve (int mode, float x, float drive, float texture, float jitter);
 
 private:
-    juce::AudioProcessorValueTreeState& state;
+    std::function<ParameterSnapshot()> parameters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessardVisualiser)
 };

@@ -68,6 +68,51 @@ TEST (SaturationEngine, matchesTheReferenceChainOverSecondsOfNoise)
     }
 }
 
+TEST (SaturationEngine, modeCrossfadesMatchTheReferenceChain)
+{
+    // Each shaper takes the oversampled input while the weights cross, and the tone cutoff and
+    // the auto gain follow them.
+    struct Case { const char* name; ReferenceChain::Settings s; int to; };
+    const Case cases[] = {
+        { "warm to grit 2x", { 0, 0.5f, 0.35f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, true, 1 }, 1 },
+        { "grit to broken 1x", { 1, 0.6f, 0.6f, 0.7f, 0.4f, 0.6f, 1.0f, 1.0f, true, 0 }, 2 },
+        { "broken to warm 4x", { 2, 0.4f, 0.5f, 0.3f, 0.6f, 0.4f, 0.8f, 1.0f, true, 2 }, 0 },
+    };
+    constexpr double rate = 48000.0;
+    constexpr int before = 4800, after = 9600; // the crossfade lasts 1440 samples
+
+    for (const auto& c : cases)
+    {
+        SaturationEngine engine;
+        auto snapshot = snapshotFrom (c.s);
+        test::prepareSettled (engine, snapshot, rate);
+        ReferenceChain reference (c.s, rate);
+
+        auto signal = test::noise (before + after, 5);
+        auto expected = signal;
+        for (int start = 0; start < before + after; start += 32)
+        {
+            if (start == before)
+            {
+                snapshot.mode = c.to;
+                engine.setParameters (snapshot);
+                reference.changeMode (c.to);
+            }
+            float* io[2] = { signal[0].data() + start, signal[1].data() + start };
+            engine.processChunk (io, 2, 32);
+            reference.process (expected[0].data() + start, expected[1].data() + start, 32);
+        }
+
+        int mismatches = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < (size_t) (before + after); ++i)
+                if (std::abs (signal[(size_t) ch][i] - expected[(size_t) ch][i]) > 1.0e-5f && mismatches++ < 5)
+                    ADD_FAILURE() << c.name << ": channel " << ch << " sample " << i << ": "
+                                  << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
+        EXPECT_EQ (mismatches, 0) << c.name;
+    }
+}
+
 TEST (SaturationEngine, silenceGivesExactZerosInEveryModeAndFactor)
 {
     for (int mode = 0; mode < 3; ++mode)

@@ -45,7 +45,7 @@ TEST (TessardVisualiser, TransferCurvesAgainstHandWorkedValues)
 TEST (TessardVisualiser, KeyAndAnimation)
 {
     tessard::TessardProcessor processor;
-    tessard::TessardVisualiser visualiser (processor.apvts);
+    tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
     // Warm, 25 %, 35 %, 50 % enter as 0, 25000, 35000, 50000.
     EXPECT_EQ (visualiser.cacheKey(), 0x44c1ecc42a60f923ull);
 
@@ -73,7 +73,7 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
     // Mix 0: the wet curve covers the dry one, so the bright line runs along the test wave.
     {
         tessard::TessardProcessor processor;
-        tessard::TessardVisualiser visualiser (processor.apvts);
+        tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
         setParameter (processor.apvts, "mix", 0.0f);
         const auto image = orl::test::drawPicture (visualiser, stripWidth, stripHeight);
         for (int i : { 30, 100, 170, 260, 350 })
@@ -86,7 +86,7 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
     // Warm, drive 0, texture 0, mix 1: the point with the largest |output| lies on the envelope.
     {
         tessard::TessardProcessor processor;
-        tessard::TessardVisualiser visualiser (processor.apvts);
+        tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
         setParameter (processor.apvts, "drive", 0.0f);
         setParameter (processor.apvts, "texture", 0.0f);
         setParameter (processor.apvts, "mix", 100.0f);
@@ -115,7 +115,7 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
 TEST (TessardVisualiser, BrokenJitterMovesOnlyWhenAnimated)
 {
     tessard::TessardProcessor processor;
-    tessard::TessardVisualiser visualiser (processor.apvts);
+    tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
     setParameter (processor.apvts, "mode", 2.0f);
     setParameter (processor.apvts, "mix", 100.0f);
     setParameter (processor.apvts, "texture", 80.0f);
