@@ -6,6 +6,7 @@
 #include "core/dsp/DelayLineQuad.h"
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
+#include "core/dsp/RampRow.h"
 
 #include <cmath>
 #include <cstdint>
@@ -256,19 +257,21 @@ forcedinline Float4 DelayEngine::filterTaps (TapFilters& f, Float4 x) const noex
         x = y;
     }
 
+    // From here on only the feedback lanes: the wet lanes rest at 0, so they never send tanh
+    // down its slower path nor wake the limiter.
+    x = xsimd::select (feedbackLanes, x, Float4 (0.0f));
     if (saturation != 0.0f)
         x = x + (xsimd::tanh (x) - x) * Float4 (saturation);
 
     // Soft limit: unchanged up to 0.9, a tanh knee above that never exceeds 1.
-    x = xsimd::select (feedbackLanes, x, wet);
     const auto magnitude = xsimd::abs (x);
     const auto over = magnitude > Float4 (0.9f);
     if (xsimd::any (over))
     {
         const auto limited = Float4 (0.9f) + Float4 (0.1f) * xsimd::tanh ((magnitude - Float4 (0.9f)) * Float4 (10.0f));
-        x = xsimd::select (over && feedbackLanes, xsimd::copysign (limited, x), x);
+        x = xsimd::select (over, xsimd::copysign (limited, x), x);
     }
-    return x;
+    return xsimd::select (feedbackLanes, x, wet);
 }
 
 void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -335,25 +338,50 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto steadyWidth = orl::dsp::WidthGains::of (widthRamp.getTargetValue());
         const Float4 lfoScale { 0.4f, 0.4f, 0.5f, 0.5f };
 
-        for (int i = start; i < start + n; ++i)
-        {
-            const auto fb = feedbackRamp.getNextValue();
-            const bool widthMoving = widthRamp.isSmoothing();
-            const auto width = widthRamp.getNextValue();
-            const auto mix = mixRamp.getNextValue();
-            const auto gain = outputRamp.getNextValue();
-            const auto active = activeRamp.getNextValue();
-            const auto pp = pingPongRamp.getNextValue();
-            const auto gate = inputGateRamp.getNextValue();
+        // What the output stage needs, collected for one pass after the sample loop: its side
+        // low-pass then runs as a short loop of its own instead of lengthening every sample's
+        // chain through the lines.
+        alignas (16) float wetRow[2][subBlockSize], dryRow[2][subBlockSize], widthRow[subBlockSize],
+            mixRow[subBlockSize], gainRow[subBlockSize], activeRow[subBlockSize];
+        const bool widthMoving = widthRamp.isSmoothing();
+        // The per-sample ramps for the sub-block; one at rest is its target throughout.
+        alignas (16) float feedbackRow[subBlockSize], pingPongRow[subBlockSize], gateRow[subBlockSize];
+        orl::dsp::fillRampRow (feedbackRamp, feedbackRow, n);
+        orl::dsp::fillRampRow (widthRamp, widthRow, n);
+        orl::dsp::fillRampRow (mixRamp, mixRow, n);
+        orl::dsp::fillRampRow (outputRamp, gainRow, n);
+        orl::dsp::fillRampRow (activeRamp, activeRow, n);
+        orl::dsp::fillRampRow (pingPongRamp, pingPongRow, n);
+        orl::dsp::fillRampRow (inputGateRamp, gateRow, n);
 
+        // The modulators and the inputs ahead of the loop through the lines: nothing in them
+        // depends on what the lines give back.
+        Float4 modulationRow[subBlockSize];
+        for (int t = 0; t < n; ++t)
+        {
+            const auto i = start + t;
             const auto inL = finiteOrSilence (left[i]);
-            const auto inR = oneChannel ? inL : finiteOrSilence (right[i]);
+            dryRow[0][t] = inL;
+            dryRow[1][t] = oneChannel ? inL : finiteOrSilence (right[i]);
 
             runningWander += wanderStep;
             runningFlutter += flutterStep;
 
             const auto gs = sharedSlow.next() * 0.6f;
             const auto gf = sharedFlutter.next() * 0.5f;
+
+            // {slow L, slow R, flutter L, flutter R} become each channel's modulation, the same
+            // for its wet and its feedback tap.
+            const auto parts = (lfos.next() * lfoScale + pairOf (gs, gf)) * pairOf (runningWander, runningFlutter);
+            modulationRow[t] = parts + orl::dsp::swapHalves (parts);
+        }
+
+        for (int t = 0; t < n; ++t)
+        {
+            const auto fb = feedbackRow[t];
+            const auto pp = pingPongRow[t];
+            const auto gate = gateRow[t];
+            const auto inL = dryRow[0][t], inR = dryRow[1][t];
 
             float weight = 0.0f;
             if (crossfadeRemaining > 0)
@@ -362,13 +390,8 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
                 weight = 0.5f - 0.5f * std::cos ((1.0f - p) * juce::MathConstants<float>::pi);
             }
 
-            // {slow L, slow R, flutter L, flutter R} become each channel's modulation, the same
-            // for its wet and its feedback tap.
-            const auto parts = (lfos.next() * lfoScale + pairOf (gs, gf)) * pairOf (runningWander, runningFlutter);
-            const auto modulation = parts + orl::dsp::swapHalves (parts);
-
             alignas (16) float taps[4]; // wet L, wet R, aged L, aged R
-            filterTaps (filters, readCrossfaded (modulation, weight)).store_aligned (taps);
+            filterTaps (filters, readCrossfaded (modulationRow[t], weight)).store_aligned (taps);
 
             if (crossfadeRemaining > 0 && --crossfadeRemaining == 0)
                 currentDelay = nextDelay;
@@ -387,9 +410,18 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
                 nonFinite = true;
             }
 
-            float unusedRight = 0.0f;
-            orl::dsp::mixOutput (wetL, wetR, inL, inR, widthMoving ? orl::dsp::WidthGains::of (width) : steadyWidth,
-                                 mix, gain, active, side, sideCoeff, oneChannel, left[i],
+            wetRow[0][t] = wetL;
+            wetRow[1][t] = wetR;
+        }
+
+        float unusedRight = 0.0f;
+        for (int t = 0; t < n; ++t)
+        {
+            const auto i = start + t;
+            // A ramp at rest gives its target, whose gains steadyWidth already holds.
+            orl::dsp::mixOutput (wetRow[0][t], wetRow[1][t], dryRow[0][t], dryRow[1][t],
+                                 widthMoving ? orl::dsp::WidthGains::of (widthRow[t]) : steadyWidth, mixRow[t],
+                                 gainRow[t], activeRow[t], side, sideCoeff, oneChannel, left[i],
                                  oneChannel ? unusedRight : right[i]);
         }
 
