@@ -82,6 +82,7 @@ const Fingerprint recorded[] = {
     { "journey Drift", 0xcfbdd52b001529e0ull, 16272.110430759192, { 0x1.7a1a9p-2, -0x1.9a44f4p-3, 0x1.cd3ec8p-3, 0x1.1acb4ap-5, -0x1.1ce1b8p-2, 0x1.0fc278p-4, 0x1.10dcaep-2, -0x1.2c8136p-4 } },
     { "one channel", 0x2c24aecf83c7dc89ull, 12137.943743956306, { 0x1.d3d28p-5, -0x1.79427p-4, 0x1.b44c48p-3, 0x1.0634eap-4, -0x1.028aa2p-2, -0x1.dcefa6p-2, 0x1.9eb3dcp-2, -0x1.97871cp-3 } },
     { "journey Drift in 100-sample blocks", 0xe9242360b27815abull, 16261.795900710253, { 0x1.7a1a9p-2, -0x1.b26ebp-3, 0x1.c7b616p-3, 0x1.19b9d8p-5, -0x1.1ce1b8p-2, 0x1.0cc542p-5, 0x1.4635c6p-2, -0x1.2cbbdp-4 } },
+    { "short delays", 0x496fa713d902ccdbull, 22543.922701197283, { 0x1.9bc5e2p-4, -0x1.c471f6p-4, 0x1.3c99c4p-2, -0x1.ba80bcp-11, -0x1.14b5b2p-1, -0x1.ac3286p-2, -0x1.4b9c36p-2, -0x1.212bbp-2 } },
 };
 
 class FixedTempo : public juce::AudioPlayHead
@@ -203,8 +204,8 @@ Run journey (int mode, int blockSize)
     return run;
 }
 
-/** Every factory preset as it loads, a journey in each mode, a one-channel buffer, and a journey
-    in 100-sample blocks (each ends in a sub-block of 4). */
+/** Every factory preset as it loads, a journey in each mode, a one-channel buffer, a journey in
+    100-sample blocks (each ends in a sub-block of 4) and delays of a few samples. */
 std::vector<std::pair<juce::String, Run>> runs()
 {
     std::vector<std::pair<juce::String, Run>> all;
@@ -226,6 +227,24 @@ std::vector<std::pair<juce::String, Run>> runs()
     all.emplace_back ("one channel", mono);
 
     all.emplace_back ("journey Drift in 100-sample blocks", journey (2, 100));
+
+    // Delays shorter than a sub-block plus the modulation, where a read can reach samples
+    // written in the same sub-block.
+    Run shortDelays;
+    shortDelays.program = 38; // "Comb Machine": 12 ms
+    shortDelays.steps = {
+        { 0.0, [] (LumarchProcessor& p)
+          {
+              set (p, "time", 1.0f);
+              set (p, "mode", 2.0f);
+              set (p, "wander", 100.0f);
+              set (p, "age", 60.0f);
+              set (p, "feedback", 90.0f);
+          } },
+        { 1.0, [] (LumarchProcessor& p) { set (p, "time", 20.0f); } },
+        { 2.0, [] (LumarchProcessor& p) { set (p, "time", 8.0f); set (p, "mode", 1.0f); } },
+    };
+    all.emplace_back ("short delays", shortDelays);
     return all;
 }
 
