@@ -7,9 +7,12 @@
 
 namespace orl::dsp
 {
-/** Third-order Lagrange reads of four delay lines at once, lane k from lines[k] (the same line
-    may serve several lanes): DelayLine::readLagrange in every lane; every delay >= 2. */
-inline Float4 readLagrange (const DelayLine* const (&lines)[4], const Float4& delay) noexcept
+/** readLagrange (below) as it will read once every line has taken `pushesAhead` more samples:
+    a caller that reads a run of steps before it pushes them gets the same values as reading and
+    pushing in turn, as long as each step t reaches only samples pushed before the run (delay at
+    least t + 2) and none that the run's pushes overwrite (delay + 2 + the run's length below the
+    line's length). */
+inline Float4 readLagrangeAhead (const DelayLine* const (&lines)[4], const Float4& delay, int pushesAhead) noexcept
 {
     const auto whole = xsimd::to_int (delay);
     const auto f = delay - xsimd::to_float (whole);
@@ -24,7 +27,7 @@ inline Float4 readLagrange (const DelayLine* const (&lines)[4], const Float4& de
     {
         const auto& line = *lines[lane];
         const auto* data = line.buffer.data();
-        const auto base = (line.writeIndex - 1 - index[lane]) & line.mask;
+        const auto base = (line.writeIndex + pushesAhead - 1 - index[lane]) & line.mask;
         if (base <= line.mask - 3)
             rows[lane] = Float4::load_unaligned (data + base);
         else
@@ -41,5 +44,12 @@ inline Float4 readLagrange (const DelayLine* const (&lines)[4], const Float4& de
          + rows[2] * (fp1 * fm1 * fm2 * half)
          + rows[1] * (-f * fp1 * fm2 * half)
          + rows[0] * (f * fp1 * fm1 * sixth);
+}
+
+/** Third-order Lagrange reads of four delay lines at once, lane k from lines[k] (the same line
+    may serve several lanes): DelayLine::readLagrange in every lane; every delay >= 2. */
+inline Float4 readLagrange (const DelayLine* const (&lines)[4], const Float4& delay) noexcept
+{
+    return readLagrangeAhead (lines, delay, 0);
 }
 } // namespace orl::dsp
