@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace lumarch
 {
@@ -112,6 +113,7 @@ void DelayEngine::prepare (double newSampleRate)
     sideCoeff = fixedCoefficient (150.0, sampleRate);
 
     crossfadeLength = std::max (1, (int) (0.05 * sampleRate));
+    coefficientsAge = coefficientsTone = std::numeric_limits<float>::quiet_NaN(); // worked out afresh at this rate
 
     feedbackRamp.reset (sampleRate, 0.03);
     toneRamp.reset (sampleRate, 0.05);
@@ -212,15 +214,25 @@ void DelayEngine::updateCoefficients() noexcept
     const auto ageEff = modeAgeRamp.getCurrentValue() * ageRamp.getCurrentValue();
     const auto wanderEff = modeWanderRamp.getCurrentValue() * wanderRamp.getCurrentValue();
 
-    lowpassCoeff = onePoleCoefficient (1200.0 * std::pow (40.0, 1.0 - (double) ageEff), sampleRate);
-    highpassCoeff = ageEff > 0.0f ? onePoleCoefficient (140.0 * (double) (ageEff * ageEff), sampleRate) : 0.0f;
-    allpassCoeff = saturation = 0.5f * ageEff;
+    // pow and exp only when their inputs moved: most sub-blocks run on settled ramps.
+    if (! (ageEff == coefficientsAge))
+    {
+        coefficientsAge = ageEff;
+        lowpassCoeff = onePoleCoefficient (1200.0 * std::pow (40.0, 1.0 - (double) ageEff), sampleRate);
+        highpassCoeff = ageEff > 0.0f ? onePoleCoefficient (140.0 * (double) (ageEff * ageEff), sampleRate) : 0.0f;
+        allpassCoeff = saturation = 0.5f * ageEff;
+    }
 
     const auto wanderSquared = (double) (wanderEff * wanderEff);
     wanderDepth = (float) (wanderSquared * 10.0 * 0.001 * sampleRate);
     flutterDepth = (float) (wanderSquared * 2.5 * 0.001 * sampleRate);
 
-    toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) toneRamp.getCurrentValue()), sampleRate);
+    const auto tone = toneRamp.getCurrentValue();
+    if (! (tone == coefficientsTone))
+    {
+        coefficientsTone = tone;
+        toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) tone), sampleRate);
+    }
 
     firstCoeff = pairOf (toneCoeff, dcBlockCoeff);
     secondCoeff = pairOf (wetLowCutCoeff, lowpassCoeff);

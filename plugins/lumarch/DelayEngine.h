@@ -7,6 +7,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 namespace lumarch
 {
 /** How much of the ageing and of the wander each mode applies. */
@@ -138,6 +140,10 @@ private:
     float saturation = 0.0f;
     float wanderDepth = 0.0f;  // samples
     float flutterDepth = 0.0f; // samples
+    // The effective ageing and the tone that the coefficients above were worked out for; NaN
+    // until the first time.
+    float coefficientsAge = std::numeric_limits<float>::quiet_NaN();
+    float coefficientsTone = std::numeric_limits<float>::quiet_NaN();
 
     float sideState = 0.0f;
     float sideCoeff = 1.0f;
