@@ -64,11 +64,6 @@ void keepFiltered (SubBlockRows& rows, int t, const Float4& filtered) noexcept
     rows.aged[0][t] = lanes[2];
     rows.aged[1][t] = lanes[3];
 }
-
-const ModeFactors& factorsFor (int mode) noexcept
-{
-    return modeFactors[juce::jlimit (0, 2, mode)];
-}
 } // namespace
 
 float DelayEngine::onePoleCoefficient (double hz, double rate) noexcept
@@ -144,7 +139,7 @@ void DelayEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
 template <typename Apply>
 void DelayEngine::forEachRampAndTarget (Apply&& apply) noexcept
 {
-    const auto& factors = factorsFor (settings.mode);
+    const auto& factors = modeFactorsOf (delayModeOf (settings.mode));
     apply (feedbackRamp, settings.feedback);
     apply (toneRamp, settings.tone);
     apply (ageRamp, settings.age);

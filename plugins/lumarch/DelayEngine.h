@@ -21,6 +21,22 @@ struct ModeFactors
 /** Clear, Fade, Drift. */
 inline constexpr ModeFactors modeFactors[] = { { 0.0f, 0.0f }, { 1.0f, 0.2f }, { 0.45f, 1.0f } };
 
+/** The modes in the order of the "mode" choices and of modeFactors. */
+enum class DelayMode
+{
+    clear,
+    fade,
+    drift
+};
+
+/** The mode of a snapshot's index, limited to the three modes. */
+inline DelayMode delayModeOf (int index) noexcept
+{
+    return index <= 0 ? DelayMode::clear : (index == 1 ? DelayMode::fade : DelayMode::drift);
+}
+
+inline const ModeFactors& modeFactorsOf (DelayMode mode) noexcept { return modeFactors[(int) mode]; }
+
 /** The stereo delay: one line per channel, read by a wet tap and a feedback tap 4 samples
     ahead of it, both moved by slow "wander" and faster flutter modulators. The feedback tap runs
     through the ageing chain before it is written back; time changes crossfade over 50 ms.
