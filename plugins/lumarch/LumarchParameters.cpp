@@ -8,13 +8,13 @@ namespace lumarch
 {
 namespace
 {
-std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterRow& spec)
+std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterRow& row)
 {
     // 300 ms at mid-travel: skew = ln 0.5 / ln ((300 - 1) / (2000 - 1)).
-    juce::NormalisableRange<float> range (spec.minimum, spec.maximum, 0.1f);
-    range.setSkewForCentre (spec.centre);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 }, spec.name, range,
-                                                        spec.defaultValue,
+    juce::NormalisableRange<float> range (row.minimum, row.maximum, 0.1f);
+    range.setSkewForCentre (row.centre);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, 1 }, row.name, range,
+                                                        row.defaultValue,
                                                         orl::params::formatted::withText (delayTimeToText,
                                                                                           textToDelayTime));
 }
