@@ -45,15 +45,26 @@ template <typename Neighbours>
 }
 } // namespace detail
 
+/** readLagrange (below) as it will read once every line has taken `pushesAhead` more samples:
+    a caller that reads a run of steps before it pushes them gets the same values as reading and
+    pushing in turn, as long as each step t reaches only samples pushed before the run (delay at
+    least t + 2) and none that the run's pushes overwrite (delay + 2 + the run's length below the
+    line's length). */
+inline Float4 readLagrangeAhead (const DelayLine* const (&lines)[4], const Float4& delay, int pushesAhead) noexcept
+{
+    return detail::lagrangeLanes (delay, [&lines, pushesAhead] (int lane, int whole)
+    {
+        const auto& line = *lines[lane];
+        return detail::loadNeighbours (line.buffer.data(), (line.writeIndex + pushesAhead - 1 - whole) & line.mask,
+                                       line.mask);
+    });
+}
+
 /** Third-order Lagrange reads of four delay lines at once, lane k from lines[k] (the same line
     may serve several lanes): DelayLine::readLagrange in every lane; every delay >= 2. */
 inline Float4 readLagrange (const DelayLine* const (&lines)[4], const Float4& delay) noexcept
 {
-    return detail::lagrangeLanes (delay, [&lines] (int lane, int whole)
-    {
-        const auto& line = *lines[lane];
-        return detail::loadNeighbours (line.buffer.data(), (line.writeIndex - 1 - whole) & line.mask, line.mask);
-    });
+    return readLagrangeAhead (lines, delay, 0);
 }
 
 /** The same reads from four rings of one size that advance together: lane k reads data[k], all

@@ -6,9 +6,11 @@
 #include "core/dsp/DelayLineQuad.h"
 #include "core/dsp/Denormals.h"
 #include "core/dsp/OutputStage.h"
+#include "core/dsp/RampRow.h"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace lumarch
 {
@@ -50,9 +52,17 @@ float finiteOrSilence (float x) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
-const ModeFactors& factorsFor (int mode) noexcept
+constexpr int roundedUpToFour (int n) noexcept { return (n + 3) & ~3; }
+
+/** One step's filtered lanes into the rows: the wet pair and the feedback pair. */
+void keepFiltered (SubBlockRows& rows, int t, const Float4& filtered) noexcept
 {
-    return modeFactors[juce::jlimit (0, 2, mode)];
+    alignas (16) float lanes[4];
+    filtered.store_aligned (lanes);
+    rows.wet[0][t] = lanes[0];
+    rows.wet[1][t] = lanes[1];
+    rows.aged[0][t] = lanes[2];
+    rows.aged[1][t] = lanes[3];
 }
 } // namespace
 
@@ -98,6 +108,7 @@ void DelayEngine::prepare (double newSampleRate)
     sideCoeff = fixedCoefficient (150.0, sampleRate);
 
     crossfadeLength = std::max (1, (int) (0.05 * sampleRate));
+    coefficientsAge = coefficientsTone = std::numeric_limits<float>::quiet_NaN(); // worked out afresh at this rate
 
     feedbackRamp.reset (sampleRate, 0.03);
     toneRamp.reset (sampleRate, 0.05);
@@ -128,7 +139,7 @@ void DelayEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
 template <typename Apply>
 void DelayEngine::forEachRampAndTarget (Apply&& apply) noexcept
 {
-    const auto& factors = factorsFor (settings.mode);
+    const auto& factors = modeFactorsOf (delayModeOf (settings.mode));
     apply (feedbackRamp, settings.feedback);
     apply (toneRamp, settings.tone);
     apply (ageRamp, settings.age);
@@ -198,15 +209,25 @@ void DelayEngine::updateCoefficients() noexcept
     const auto ageEff = modeAgeRamp.getCurrentValue() * ageRamp.getCurrentValue();
     const auto wanderEff = modeWanderRamp.getCurrentValue() * wanderRamp.getCurrentValue();
 
-    lowpassCoeff = onePoleCoefficient (1200.0 * std::pow (40.0, 1.0 - (double) ageEff), sampleRate);
-    highpassCoeff = ageEff > 0.0f ? onePoleCoefficient (140.0 * (double) (ageEff * ageEff), sampleRate) : 0.0f;
-    allpassCoeff = saturation = 0.5f * ageEff;
+    // pow and exp only when their inputs moved: most sub-blocks run on settled ramps.
+    if (! (ageEff == coefficientsAge))
+    {
+        coefficientsAge = ageEff;
+        lowpassCoeff = onePoleCoefficient (1200.0 * std::pow (40.0, 1.0 - (double) ageEff), sampleRate);
+        highpassCoeff = ageEff > 0.0f ? onePoleCoefficient (140.0 * (double) (ageEff * ageEff), sampleRate) : 0.0f;
+        allpassCoeff = saturation = 0.5f * ageEff;
+    }
 
     const auto wanderSquared = (double) (wanderEff * wanderEff);
     wanderDepth = (float) (wanderSquared * 10.0 * 0.001 * sampleRate);
     flutterDepth = (float) (wanderSquared * 2.5 * 0.001 * sampleRate);
 
-    toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) toneRamp.getCurrentValue()), sampleRate);
+    const auto tone = toneRamp.getCurrentValue();
+    if (! (tone == coefficientsTone))
+    {
+        coefficientsTone = tone;
+        toneCoeff = onePoleCoefficient (800.0 * std::pow (25.0, (double) tone), sampleRate);
+    }
 
     firstCoeff = pairOf (toneCoeff, dcBlockCoeff);
     secondCoeff = pairOf (wetLowCutCoeff, lowpassCoeff);
@@ -216,22 +237,22 @@ void DelayEngine::updateCoefficients() noexcept
     sideState = orl::dsp::flushDenormal (sideState);
 }
 
-Float4 DelayEngine::readTaps (Float4 position) const noexcept
+Float4 DelayEngine::readTaps (Float4 position, int pushesAhead) const noexcept
 {
     // max with the position first, so a NaN position reads at 2 instead of an undefined index.
     position = xsimd::max (position, Float4 (minimumReadDelay));
     const orl::dsp::DelayLine* const lines[4] = { &channels[0].line, &channels[1].line, &channels[0].line,
                                                   &channels[1].line };
-    return orl::dsp::readLagrange (lines, position);
+    return orl::dsp::readLagrangeAhead (lines, position, pushesAhead);
 }
 
-forcedinline Float4 DelayEngine::readCrossfaded (const Float4& modulation, float weight) const noexcept
+forcedinline Float4 DelayEngine::readCrossfaded (const Float4& modulation, float weight, int pushesAhead) const noexcept
 {
     const auto offsets = tapOffsets();
     if (crossfadeRemaining <= 0)
-        return readTaps (Float4 (currentDelay) + offsets + modulation);
-    return readTaps (Float4 (nextDelay) + offsets + modulation) * Float4 (weight)
-         + readTaps (Float4 (currentDelay) + offsets + modulation) * Float4 (1.0f - weight);
+        return readTaps (Float4 (currentDelay) + offsets + modulation, pushesAhead);
+    return readTaps (Float4 (nextDelay) + offsets + modulation, pushesAhead) * Float4 (weight)
+         + readTaps (Float4 (currentDelay) + offsets + modulation, pushesAhead) * Float4 (1.0f - weight);
 }
 
 forcedinline Float4 DelayEngine::filterTaps (TapFilters& f, Float4 x) const noexcept
@@ -256,17 +277,21 @@ forcedinline Float4 DelayEngine::filterTaps (TapFilters& f, Float4 x) const noex
         x = y;
     }
 
+    return xsimd::select (feedbackLanes, x, wet);
+}
+
+forcedinline Float4 DelayEngine::saturateAndLimit (Float4 x) const noexcept
+{
     if (saturation != 0.0f)
         x = x + (xsimd::tanh (x) - x) * Float4 (saturation);
 
     // Soft limit: unchanged up to 0.9, a tanh knee above that never exceeds 1.
-    x = xsimd::select (feedbackLanes, x, wet);
     const auto magnitude = xsimd::abs (x);
     const auto over = magnitude > Float4 (0.9f);
     if (xsimd::any (over))
     {
         const auto limited = Float4 (0.9f) + Float4 (0.1f) * xsimd::tanh ((magnitude - Float4 (0.9f)) * Float4 (10.0f));
-        x = xsimd::select (over && feedbackLanes, xsimd::copysign (limited, x), x);
+        x = xsimd::select (over, xsimd::copysign (limited, x), x);
     }
     return x;
 }
@@ -277,127 +302,27 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     if (! prepared || buffer.getNumChannels() <= 0 || numSamples <= 0)
         return;
 
-    const bool oneChannel = buffer.getNumChannels() == 1;
     auto* left = buffer.getWritePointer (0);
-    auto* right = oneChannel ? nullptr : buffer.getWritePointer (1);
+    auto* right = buffer.getNumChannels() == 1 ? nullptr : buffer.getWritePointer (1);
 
     const auto target = targetDelaySamples();
     bool nonFinite = false;
-    auto& lineL = channels[0].line;
-    auto& lineR = channels[1].line;
+    SubBlockRows rows;
 
     for (int start = 0; start < numSamples; start += subBlockSize)
     {
         const auto n = std::min (subBlockSize, numSamples - start);
+        if (staysBypassed (n))
+            continue;
 
-        if (bypassed)
-        {
-            if (settings.bypass)
-            {
-                for (auto* ramp : { &feedbackRamp, &toneRamp, &ageRamp, &wanderRamp, &widthRamp, &mixRamp,
-                                    &outputRamp, &activeRamp, &pingPongRamp, &modeAgeRamp, &modeWanderRamp })
-                    ramp->skip (n);
-                continue;
-            }
-            // Back from bypass: no stale echoes, and the input fades into the lines.
-            clear (true);
-            bypassed = false;
-        }
-
-        if (crossfadeRemaining <= 0 && target != currentDelay)
-        {
-            nextDelay = target;
-            crossfadeRemaining = crossfadeLength;
-        }
-        setEffectiveDelay (crossfadeRemaining > 0 ? nextDelay : currentDelay);
-
-        const auto oldWanderDepth = wanderDepth;
-        const auto oldFlutterDepth = flutterDepth;
-        ageRamp.skip (n);
-        toneRamp.skip (n);
-        wanderRamp.skip (n);
-        modeAgeRamp.skip (n);
-        modeWanderRamp.skip (n);
-        updateCoefficients();
-        const auto wanderStep = (wanderDepth - oldWanderDepth) / (float) n;
-        const auto flutterStep = (flutterDepth - oldFlutterDepth) / (float) n;
-        auto runningWander = oldWanderDepth;
-        auto runningFlutter = oldFlutterDepth;
-
-        // Local copies for the sub-block, written back after it: members written through float
-        // stores would otherwise have to be reloaded after every push into the lines.
-        auto filters = tapFilters;
-        RandomLfoQuad lfos;
-        lfos.load ({ &channels[0].slowLfo, &channels[1].slowLfo, &channels[0].flutterLfo, &channels[1].flutterLfo });
-        auto sharedSlow = globalSlow;
-        auto sharedFlutter = globalFlutter;
-        auto side = sideState;
-        const auto steadyWidth = orl::dsp::WidthGains::of (widthRamp.getTargetValue());
-        const Float4 lfoScale { 0.4f, 0.4f, 0.5f, 0.5f };
-
-        for (int i = start; i < start + n; ++i)
-        {
-            const auto fb = feedbackRamp.getNextValue();
-            const bool widthMoving = widthRamp.isSmoothing();
-            const auto width = widthRamp.getNextValue();
-            const auto mix = mixRamp.getNextValue();
-            const auto gain = outputRamp.getNextValue();
-            const auto active = activeRamp.getNextValue();
-            const auto pp = pingPongRamp.getNextValue();
-            const auto gate = inputGateRamp.getNextValue();
-
-            const auto inL = finiteOrSilence (left[i]);
-            const auto inR = oneChannel ? inL : finiteOrSilence (right[i]);
-
-            runningWander += wanderStep;
-            runningFlutter += flutterStep;
-
-            const auto gs = sharedSlow.next() * 0.6f;
-            const auto gf = sharedFlutter.next() * 0.5f;
-
-            float weight = 0.0f;
-            if (crossfadeRemaining > 0)
-            {
-                const auto p = (float) crossfadeRemaining / (float) crossfadeLength;
-                weight = 0.5f - 0.5f * std::cos ((1.0f - p) * juce::MathConstants<float>::pi);
-            }
-
-            // {slow L, slow R, flutter L, flutter R} become each channel's modulation, the same
-            // for its wet and its feedback tap.
-            const auto parts = (lfos.next() * lfoScale + pairOf (gs, gf)) * pairOf (runningWander, runningFlutter);
-            const auto modulation = parts + orl::dsp::swapHalves (parts);
-
-            alignas (16) float taps[4]; // wet L, wet R, aged L, aged R
-            filterTaps (filters, readCrossfaded (modulation, weight)).store_aligned (taps);
-
-            if (crossfadeRemaining > 0 && --crossfadeRemaining == 0)
-                currentDelay = nextDelay;
-
-            // At pp = 1 the left line takes the mono input and the right echo, the right line only
-            // the left echo, so the repeats alternate between the sides.
-            const auto agedL = taps[2], agedR = taps[3];
-            lineL.push ((1.0f - pp) * gate * inL + pp * gate * (inL + inR) * 0.5f
-                        + fb * ((1.0f - pp) * agedL + pp * agedR));
-            lineR.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * agedR + pp * agedL));
-
-            auto wetL = taps[0], wetR = taps[1];
-            if (! std::isfinite (wetL + wetR))
-            {
-                wetL = wetR = 0.0f;
-                nonFinite = true;
-            }
-
-            float unusedRight = 0.0f;
-            orl::dsp::mixOutput (wetL, wetR, inL, inR, widthMoving ? orl::dsp::WidthGains::of (width) : steadyWidth,
-                                 mix, gain, active, side, sideCoeff, oneChannel, left[i],
-                                 oneChannel ? unusedRight : right[i]);
-        }
-
-        tapFilters = filters;
-        lfos.store();
-        globalSlow = sharedSlow;
-        globalFlutter = sharedFlutter;
-        sideState = side;
+        auto* subLeft = left + start;
+        auto* subRight = right == nullptr ? nullptr : right + start;
+        const auto glide = startSubBlock (target, n);
+        fillRampRows (rows, n);
+        readInputs (rows, subLeft, subRight, n);
+        runModulators (rows, glide, n);
+        runLines (rows, n, glide);
+        nonFinite = ! runOutputStage (rows, subLeft, subRight, n) || nonFinite;
 
         if (settings.bypass && ! activeRamp.isSmoothing() && activeRamp.getCurrentValue() <= 0.0f)
             bypassed = true;
@@ -406,5 +331,221 @@ void DelayEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     // The lines or filters hold a non-finite value: start again from silence, input gate open.
     if (nonFinite)
         clear (false);
+}
+
+bool DelayEngine::staysBypassed (int n) noexcept
+{
+    if (! bypassed)
+        return false;
+
+    if (settings.bypass)
+    {
+        for (auto* ramp : { &feedbackRamp, &toneRamp, &ageRamp, &wanderRamp, &widthRamp, &mixRamp, &outputRamp,
+                            &activeRamp, &pingPongRamp, &modeAgeRamp, &modeWanderRamp })
+            ramp->skip (n);
+        return true;
+    }
+
+    // Back from bypass: no stale echoes, and the input fades into the lines.
+    clear (true);
+    bypassed = false;
+    return false;
+}
+
+DelayEngine::DepthGlide DelayEngine::startSubBlock (float target, int n) noexcept
+{
+    if (crossfadeRemaining <= 0 && target != currentDelay)
+    {
+        nextDelay = target;
+        crossfadeRemaining = crossfadeLength;
+    }
+    setEffectiveDelay (crossfadeRemaining > 0 ? nextDelay : currentDelay);
+
+    DepthGlide glide { wanderDepth, 0.0f, flutterDepth, 0.0f };
+    ageRamp.skip (n);
+    toneRamp.skip (n);
+    wanderRamp.skip (n);
+    modeAgeRamp.skip (n);
+    modeWanderRamp.skip (n);
+    updateCoefficients();
+    glide.wanderStep = (wanderDepth - glide.wander) / (float) n;
+    glide.flutterStep = (flutterDepth - glide.flutter) / (float) n;
+    return glide;
+}
+
+void DelayEngine::fillRampRows (SubBlockRows& rows, int n) noexcept
+{
+    rows.widthMoving = widthRamp.isSmoothing();
+    rows.steadyWidth = orl::dsp::WidthGains::of (widthRamp.getTargetValue());
+    orl::dsp::fillRampRow (feedbackRamp, rows.feedback, n);
+    orl::dsp::fillRampRow (widthRamp, rows.width, n);
+    orl::dsp::fillRampRow (mixRamp, rows.mix, n);
+    orl::dsp::fillRampRow (outputRamp, rows.gain, n);
+    orl::dsp::fillRampRow (activeRamp, rows.active, n);
+    orl::dsp::fillRampRow (pingPongRamp, rows.pingPong, n);
+    orl::dsp::fillRampRow (inputGateRamp, rows.inputGate, n);
+}
+
+void DelayEngine::readInputs (SubBlockRows& rows, const float* left, const float* right, int n) noexcept
+{
+    for (int t = 0; t < n; ++t)
+    {
+        const auto inL = finiteOrSilence (left[t]);
+        rows.dry[0][t] = inL;
+        rows.dry[1][t] = right == nullptr ? inL : finiteOrSilence (right[t]);
+    }
+}
+
+void DelayEngine::runModulators (SubBlockRows& rows, const DepthGlide& glide, int n) noexcept
+{
+    // Local copies, written back after the loop, so the modulators live in registers.
+    RandomLfoQuad lfos;
+    lfos.load ({ &channels[0].slowLfo, &channels[1].slowLfo, &channels[0].flutterLfo, &channels[1].flutterLfo });
+    auto sharedSlow = globalSlow;
+    auto sharedFlutter = globalFlutter;
+    auto wander = glide.wander;
+    auto flutter = glide.flutter;
+    const Float4 lfoScale { 0.4f, 0.4f, 0.5f, 0.5f };
+
+    for (int t = 0; t < n; ++t)
+    {
+        wander += glide.wanderStep;
+        flutter += glide.flutterStep;
+        const auto gs = sharedSlow.next() * 0.6f;
+        const auto gf = sharedFlutter.next() * 0.5f;
+        // {slow L, slow R, flutter L, flutter R}, summed into each channel's modulation.
+        const auto parts = (lfos.next() * lfoScale + pairOf (gs, gf)) * pairOf (wander, flutter);
+        rows.modulation[t] = parts + orl::dsp::swapHalves (parts);
+    }
+
+    lfos.store();
+    globalSlow = sharedSlow;
+    globalFlutter = sharedFlutter;
+}
+
+bool DelayEngine::readsStayBehindPushes (int n, const DepthGlide& glide) const noexcept
+{
+    // Each modulator sum stays within 1, so |modulation| <= wander + flutter depth; one sample
+    // spare for the rounding of the read positions.
+    const auto deepest = std::max (glide.wander, wanderDepth) + std::max (glide.flutter, flutterDepth) + 1.0f;
+    const auto nearest = std::min (currentDelay, nextDelay) + feedbackTapOffset - deepest;
+    const auto farthest = std::max (currentDelay, nextDelay) + deepest + 3.0f; // with the farthest neighbour
+    return nearest >= (float) (n + 2) && farthest + (float) n < (float) getLineLength();
+}
+
+Float4 DelayEngine::readStep (const Float4& modulation, int pushesAhead) noexcept
+{
+    float weight = 0.0f;
+    if (crossfadeRemaining > 0)
+    {
+        const auto p = (float) crossfadeRemaining / (float) crossfadeLength;
+        weight = 0.5f - 0.5f * std::cos ((1.0f - p) * juce::MathConstants<float>::pi);
+    }
+    const auto taps = readCrossfaded (modulation, weight, pushesAhead);
+
+    if (crossfadeRemaining > 0 && --crossfadeRemaining == 0)
+        currentDelay = nextDelay;
+    return taps;
+}
+
+void DelayEngine::pushStep (const SubBlockRows& rows, int t) noexcept
+{
+    const auto fb = rows.feedback[t], pp = rows.pingPong[t], gate = rows.inputGate[t];
+    const auto inL = rows.dry[0][t], inR = rows.dry[1][t];
+    const auto agedL = rows.aged[0][t], agedR = rows.aged[1][t];
+    // At pp = 1 the left line takes the mono input and the right echo, the right line only the
+    // left echo, so the repeats alternate between the sides.
+    channels[0].line.push ((1.0f - pp) * gate * inL + pp * gate * (inL + inR) * 0.5f
+                           + fb * ((1.0f - pp) * agedL + pp * agedR));
+    channels[1].line.push ((1.0f - pp) * gate * inR + fb * ((1.0f - pp) * agedR + pp * agedL));
+}
+
+void DelayEngine::pushAll (const SubBlockRows& rows, int n) noexcept
+{
+    // pushStep's arithmetic four samples at a time, the rest one by one.
+    int t = 0;
+    for (; t + 4 <= n; t += 4)
+    {
+        const auto fb = Float4::load_aligned (rows.feedback + t), pp = Float4::load_aligned (rows.pingPong + t),
+                   gate = Float4::load_aligned (rows.inputGate + t);
+        const auto inL = Float4::load_aligned (rows.dry[0] + t), inR = Float4::load_aligned (rows.dry[1] + t);
+        const auto agedL = Float4::load_aligned (rows.aged[0] + t), agedR = Float4::load_aligned (rows.aged[1] + t);
+        const Float4 one (1.0f);
+        alignas (16) float toLeft[4], toRight[4];
+        ((one - pp) * gate * inL + pp * gate * (inL + inR) * Float4 (0.5f) + fb * ((one - pp) * agedL + pp * agedR))
+            .store_aligned (toLeft);
+        ((one - pp) * gate * inR + fb * ((one - pp) * agedR + pp * agedL)).store_aligned (toRight);
+        for (int k = 0; k < 4; ++k)
+        {
+            channels[0].line.push (toLeft[k]);
+            channels[1].line.push (toRight[k]);
+        }
+    }
+    for (; t < n; ++t)
+        pushStep (rows, t);
+}
+
+void DelayEngine::runLines (SubBlockRows& rows, int n, const DepthGlide& glide) noexcept
+{
+    // A local copy, written back after the loops: the filter memories would otherwise be
+    // reloaded after every float store into the lines.
+    auto filters = tapFilters;
+
+    if (readsStayBehindPushes (n, glide))
+    {
+        // Reading, filtering, saturating and pushing in loops of their own leaves each a short
+        // chain per sample that the processor overlaps across samples.
+        for (int t = 0; t < n; ++t)
+            rows.taps[t] = readStep (rows.modulation[t], t);
+        for (int t = 0; t < n; ++t)
+            keepFiltered (rows, t, filterTaps (filters, rows.taps[t]));
+        // The saturation holds no state: four samples of one channel per step.
+        for (auto* aged : rows.aged)
+        {
+            std::fill (aged + n, aged + roundedUpToFour (n), 0.0f);
+            for (int t = 0; t < n; t += 4)
+                saturateAndLimit (Float4::load_aligned (aged + t)).store_aligned (aged + t);
+        }
+        pushAll (rows, n);
+    }
+    else
+    {
+        // A delay this short reads what the same sub-block pushes: step by step.
+        for (int t = 0; t < n; ++t)
+        {
+            const auto filtered = filterTaps (filters, readStep (rows.modulation[t], 0));
+            // The wet lanes rest at 0 meanwhile, so they never send tanh down its slower path
+            // nor wake the limiter.
+            const auto aged = saturateAndLimit (xsimd::select (feedbackLanes, filtered, Float4 (0.0f)));
+            keepFiltered (rows, t, xsimd::select (feedbackLanes, aged, filtered));
+            pushStep (rows, t);
+        }
+    }
+
+    tapFilters = filters;
+}
+
+bool DelayEngine::runOutputStage (const SubBlockRows& rows, float* left, float* right, int n) noexcept
+{
+    bool finite = true;
+    auto side = sideState;
+    float unusedRight = 0.0f;
+
+    for (int t = 0; t < n; ++t)
+    {
+        auto wetL = rows.wet[0][t], wetR = rows.wet[1][t];
+        if (! std::isfinite (wetL + wetR))
+        {
+            wetL = wetR = 0.0f;
+            finite = false;
+        }
+        const auto& width = rows.widthMoving ? orl::dsp::WidthGains::of (rows.width[t]) : rows.steadyWidth;
+        orl::dsp::mixOutput (wetL, wetR, rows.dry[0][t], rows.dry[1][t], width, rows.mix[t], rows.gain[t],
+                             rows.active[t], side, sideCoeff, right == nullptr, left[t],
+                             right == nullptr ? unusedRight : right[t]);
+    }
+
+    sideState = side;
+    return finite;
 }
 } // namespace lumarch

@@ -21,7 +21,7 @@ LumarchEditor::LumarchEditor (LumarchProcessor& p)
       processor (p),
       modeSelector (p.apvts, params::mode.id),
       bypassButton (p.apvts, params::bypass.id, "Bypass"),
-      visualiser (p.apvts, [&p] { return p.getEffectiveDelayMs(); }),
+      visualiser ([&p] { return p.snapshotParameters (p.getHostBpm()); }, [&p] { return p.getEffectiveDelayMs(); }),
       timeKnob (p.apvts, params::time.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
       feedbackKnob (p.apvts, params::feedback.id, {}),

@@ -6,8 +6,6 @@
 
 namespace lumarch
 {
-const juce::StringArray modeChoices = orl::params::choiceNames (params::mode);
-
 namespace
 {
 std::unique_ptr<juce::RangedAudioParameter> delayTime (const orl::ParameterRow& row)

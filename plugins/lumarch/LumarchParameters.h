@@ -4,9 +4,6 @@
 
 namespace lumarch
 {
-/** The "mode" choices, which also index the engine's mode table: Clear, Fade, Drift. */
-extern const juce::StringArray modeChoices;
-
 /** "5.0 ms" below 10 ms, "450 ms" / "123.4 ms" up to 1 s, "1.50 s" from 1000 ms. */
 juce::String delayTimeToText (float milliseconds);
 

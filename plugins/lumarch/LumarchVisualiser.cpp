@@ -1,6 +1,6 @@
 #include "LumarchVisualiser.h"
 
-#include "LumarchParameterTable.h"
+#include "DelayEngine.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 
@@ -15,8 +15,8 @@ namespace palette = orl::corv::palette;
 constexpr int maxBursts = 64;
 constexpr int burstPoints = 61;
 constexpr float windowSeconds = 3.2f;
-
-int modeIndex (float rawMode) { return (int) std::nearbyint (rawMode); }
+/** Drift draws live above this wander (0.5 %). */
+constexpr float liveWander = 0.005f;
 
 /** accentDeep with its colour channels at two thirds, truncated: the far end of the repeats. */
 juce::Colour darkenedDeep()
@@ -27,45 +27,46 @@ juce::Colour darkenedDeep()
 }
 } // namespace
 
-LumarchVisualiser::LumarchVisualiser (juce::AudioProcessorValueTreeState& state, std::function<float()> provider)
-    : parameters (&state), delayTimeProvider (std::move (provider))
+LumarchVisualiser::LumarchVisualiser (std::function<ParameterSnapshot()> settings, std::function<float()> delayTime)
+    : settingsProvider (std::move (settings)), delayTimeProvider (std::move (delayTime))
 {
-    jassert (delayTimeProvider != nullptr);
+    jassert (settingsProvider != nullptr && delayTimeProvider != nullptr);
 }
 
 LumarchVisualiser::~LumarchVisualiser()
 {
     delayTimeProvider = nullptr;
-}
-
-float LumarchVisualiser::raw (const char* id) const
-{
-    return rawValue (parameters, id);
+    settingsProvider = nullptr;
 }
 
 std::uint64_t LumarchVisualiser::cacheKey() const
 {
-    return mixKey (mixKey (keySeed, delayTimeProvider()), parameters,
-                   { params::feedback.id, params::tone.id, params::age.id, params::wander.id, params::mode.id,
-                     params::pingpong.id });
+    // The percentages as the parameters hold them, so the key keeps their display's resolution.
+    const auto s = settingsProvider();
+    auto key = mixKey (keySeed, delayTimeProvider());
+    for (const auto value : { s.feedback * 100.0f, s.tone * 100.0f, s.age * 100.0f, s.wander * 100.0f,
+                              (float) s.mode, s.pingPong ? 1.0f : 0.0f })
+        key = mixKey (key, value);
+    return key;
 }
 
 bool LumarchVisualiser::isAnimated() const
 {
-    return modeIndex (raw (params::mode.id)) == 2 && raw (params::wander.id) > 0.5f;
+    const auto s = settingsProvider();
+    return delayModeOf (s.mode) == DelayMode::drift && s.wander > liveWander;
 }
 
 void LumarchVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double seconds)
 {
+    const auto s = settingsProvider();
+    const auto mode = delayModeOf (s.mode);
     const float delay = juce::jmax (delayTimeProvider(), 1.0f) * 0.001f;
-    const float fb = raw (params::feedback.id) * 0.01f;
-    const float tone = raw (params::tone.id) * 0.01f;
-    const int mode = modeIndex (raw (params::mode.id));
-    // The engine's ageing factors per mode; the wander only shows in Drift.
-    const float modeAge = mode == 0 ? 0.0f : (mode == 1 ? 1.0f : 0.45f);
-    const float age = raw (params::age.id) * 0.01f * modeAge;
-    const float wander = mode == 2 ? raw (params::wander.id) * 0.01f : 0.0f;
-    const bool pingPong = raw (params::pingpong.id) >= 0.5f;
+    const float fb = s.feedback;
+    const float tone = s.tone;
+    // The engine's ageing of the mode; the wander only shows in Drift.
+    const float age = s.age * modeFactorsOf (mode).ageFactor;
+    const float wander = mode == DelayMode::drift ? s.wander : 0.0f;
+    const bool pingPong = s.pingPong;
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float baseline = y + 0.56f * h;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ParameterSnapshot.h"
 #include "ui/CorvaneVisualiser.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +15,9 @@ namespace lumarch
 class LumarchVisualiser : public orl::corv::CorvaneVisualiser
 {
 public:
-    /** delayTimeProvider returns the delay in ms that the engine used last; never empty. */
-    LumarchVisualiser (juce::AudioProcessorValueTreeState& parameters, std::function<float()> delayTimeProvider);
+    /** settingsProvider returns the processor's parameter snapshot, delayTimeProvider the delay
+        in ms that the engine used last; neither is empty. */
+    LumarchVisualiser (std::function<ParameterSnapshot()> settingsProvider, std::function<float()> delayTimeProvider);
     ~LumarchVisualiser() override;
 
     std::uint64_t cacheKey() const override;
@@ -25,9 +25,7 @@ public:
     void drawVisualisation (juce::Graphics& g, juce::Rectangle<float> area, double seconds) override;
 
 private:
-    float raw (const char* id) const;
-
-    juce::AudioProcessorValueTreeState* parameters;
+    std::function<ParameterSnapshot()> settingsProvider;
     std::function<float()> delayTimeProvider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumarchVisualiser)

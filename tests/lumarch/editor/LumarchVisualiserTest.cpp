@@ -22,7 +22,8 @@ struct LumarchVisualiserTest : ::testing::Test
     corvane::test::TempHome home;
     lumarch::LumarchProcessor processor;
     float delayMs = 450.0f;
-    lumarch::LumarchVisualiser visualiser { processor.apvts, [this] { return delayMs; } };
+    lumarch::LumarchVisualiser visualiser { [this] { return processor.snapshotParameters (0.0); },
+                                            [this] { return delayMs; } };
 
     juce::Image picture (double seconds = 0.0) { return orl::test::drawPicture (visualiser, stripWidth, stripHeight, seconds); }
 };
