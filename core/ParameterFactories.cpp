@@ -1,6 +1,6 @@
 #include "core/ParameterFactories.h"
 
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "core/ProcessorBase.h"
 
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 #include "presets/PresetManager.h"
 
 namespace orl

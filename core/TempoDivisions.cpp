@@ -1,6 +1,6 @@
 #include "core/TempoDivisions.h"
 
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 
 namespace orl
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/TempoRule.h"
+#include "dsp/TempoRule.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #include "core/TimeParameters.h"
 
 #include "core/ParameterFactories.h"
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 
 #include <cmath>
 

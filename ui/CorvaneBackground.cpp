@@ -1,6 +1,6 @@
 #include "ui/CorvaneBackground.h"
 
-#include "core/dsp/NormalGenerator.h"
+#include "dsp/NormalGenerator.h"
 #include "ui/Palette.h"
 
 #include <cmath>

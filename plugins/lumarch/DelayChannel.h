@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RandomLfo.h"
-#include "core/dsp/DelayLine.h"
+#include "dsp/DelayLine.h"
 
 namespace lumarch
 {

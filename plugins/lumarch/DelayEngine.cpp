@@ -2,11 +2,11 @@
 
 #include "RandomLfoQuad.h"
 
-#include "core/dsp/TempoRule.h"
-#include "core/dsp/DelayLineQuad.h"
-#include "core/dsp/Denormals.h"
-#include "core/dsp/OutputStage.h"
-#include "core/dsp/RampRow.h"
+#include "dsp/TempoRule.h"
+#include "dsp/DelayLineQuad.h"
+#include "dsp/Denormals.h"
+#include "dsp/OutputStage.h"
+#include "dsp/RampRow.h"
 
 #include <cmath>
 #include <cstdint>

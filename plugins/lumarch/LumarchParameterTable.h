@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dsp/ParameterRow.h"
-#include "core/dsp/TempoRule.h"
+#include "dsp/ParameterRow.h"
+#include "dsp/TempoRule.h"
 
 /** Lumarch's parameters, in host order: each ID, name, range and default written once, for the
     layout, the processor, the engine's defaults, the presets and the editor. */

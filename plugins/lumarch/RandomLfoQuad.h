@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RandomLfo.h"
-#include "core/dsp/Float4.h"
+#include "dsp/Float4.h"
 
 namespace lumarch
 {

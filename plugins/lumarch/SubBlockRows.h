@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dsp/Float4.h"
-#include "core/dsp/OutputStage.h"
+#include "dsp/Float4.h"
+#include "dsp/OutputStage.h"
 
 namespace lumarch
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dsp/DelayLine.h"
-#include "core/dsp/Float4.h"
+#include "dsp/DelayLine.h"
+#include "dsp/Float4.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "ModeVoicing.h"
 #include "OrvoltParameterTable.h"
-#include "core/dsp/NormalGenerator.h"
+#include "dsp/NormalGenerator.h"
 #include "ui/GlowDrawing.h"
 #include "ui/Palette.h"
 

@@ -1,8 +1,8 @@
 #include "ReverbEngine.h"
 
-#include "core/dsp/Denormals.h"
-#include "core/dsp/OutputStage.h"
-#include "core/dsp/RampRow.h"
+#include "dsp/Denormals.h"
+#include "dsp/OutputStage.h"
+#include "dsp/RampRow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "ParameterSnapshot.h"
 #include "ReverbTank.h"
-#include "core/dsp/DelayLine.h"
-#include "core/dsp/OutputStage.h"
+#include "dsp/DelayLine.h"
+#include "dsp/OutputStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,8 +1,8 @@
 #include "ReverbTank.h"
 
-#include "core/dsp/DelayLineQuad.h"
-#include "core/dsp/Denormals.h"
-#include "core/dsp/MathConstants.h"
+#include "dsp/DelayLineQuad.h"
+#include "dsp/Denormals.h"
+#include "dsp/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>

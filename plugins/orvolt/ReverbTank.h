@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AllpassDelay.h"
-#include "core/dsp/Biquad.h"
+#include "dsp/Biquad.h"
 #include "ModeVoicing.h"
 #include "TankState.h"
-#include "core/dsp/DelayLine.h"
-#include "core/dsp/OnePole.h"
+#include "dsp/DelayLine.h"
+#include "dsp/OnePole.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,8 +1,8 @@
 #include "AutoGainTable.h"
 
-#include "core/dsp/Biquad.h"
-#include "core/dsp/NormalGenerator.h"
-#include "core/dsp/OnePole.h"
+#include "dsp/Biquad.h"
+#include "dsp/NormalGenerator.h"
+#include "dsp/OnePole.h"
 #include "Shapers.h"
 
 #include <algorithm>

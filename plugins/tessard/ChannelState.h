@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/Biquad.h"
+#include "dsp/Biquad.h"
 
 namespace tessard
 {

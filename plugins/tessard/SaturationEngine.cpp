@@ -3,10 +3,10 @@
 #include "AutoGainTable.h"
 #include "ShaperBatches.h"
 #include "Shapers.h"
-#include "core/dsp/Denormals.h"
-#include "core/dsp/OnePole.h"
-#include "core/dsp/PowerOfTwo.h"
-#include "core/dsp/RampRow.h"
+#include "dsp/Denormals.h"
+#include "dsp/OnePole.h"
+#include "dsp/PowerOfTwo.h"
+#include "dsp/RampRow.h"
 
 #include <algorithm>
 #include <cmath>

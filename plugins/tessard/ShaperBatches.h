@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Shapers.h"
-#include "core/dsp/Float4.h"
+#include "dsp/Float4.h"
 
 namespace tessard
 {

@@ -2,12 +2,12 @@
 
 #include "RhythmChunkGains.h"
 
-#include "core/dsp/TempoRule.h"
-#include "core/dsp/Denormals.h"
-#include "core/dsp/Float4.h"
-#include "core/dsp/OnePole.h"
-#include "core/dsp/RampRow.h"
-#include "core/dsp/StereoLaws.h"
+#include "dsp/TempoRule.h"
+#include "dsp/Denormals.h"
+#include "dsp/Float4.h"
+#include "dsp/OnePole.h"
+#include "dsp/RampRow.h"
+#include "dsp/StereoLaws.h"
 
 #include <algorithm>
 #include <cmath>

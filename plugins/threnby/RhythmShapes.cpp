@@ -1,6 +1,6 @@
 #include "RhythmShapes.h"
 
-#include "core/dsp/MathConstants.h"
+#include "dsp/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>

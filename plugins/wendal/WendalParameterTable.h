@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 
 /** Wendal's parameters, in host order: each ID, name, range and default written once, for the
     layout, the processor, the engine's defaults, the presets and the editor. Wendal's own

@@ -1,4 +1,4 @@
-#include "core/dsp/DelayLine.h"
+#include "dsp/DelayLine.h"
 
 #include <gtest/gtest.h>
 

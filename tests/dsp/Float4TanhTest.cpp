@@ -1,6 +1,6 @@
 // The four-lane tanh that Lumarch's ageing chain saturates and limits with, against the C
 // library's tanh worked in double precision, over and beyond the range the chain sees.
-#include "core/dsp/Float4.h"
+#include "dsp/Float4.h"
 
 #include <gtest/gtest.h>
 

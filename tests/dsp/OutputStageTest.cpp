@@ -1,4 +1,4 @@
-#include "core/dsp/OutputStage.h"
+#include "dsp/OutputStage.h"
 
 #include <gtest/gtest.h>
 

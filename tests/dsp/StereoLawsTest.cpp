@@ -1,4 +1,4 @@
-#include "core/dsp/StereoLaws.h"
+#include "dsp/StereoLaws.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "AllpassDelay.h"
-#include "core/dsp/Biquad.h"
+#include "dsp/Biquad.h"
 #include "ReverbTank.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // makeup, the width stage and the mix are written out here sample by sample.
 #include "RhythmEngine.h"
 #include "RhythmShapes.h"
-#include "core/dsp/StereoLaws.h"
+#include "dsp/StereoLaws.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/PowerOfTwo.h"
+#include "dsp/PowerOfTwo.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/dsp/Float4.h"
-#include "core/dsp/OnePole.h"
-#include "core/dsp/StereoLaws.h"
+#include "dsp/Float4.h"
+#include "dsp/OnePole.h"
+#include "dsp/StereoLaws.h"
 
 #include <algorithm>
 #include <cmath>

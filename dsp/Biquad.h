@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/MathConstants.h"
+#include "dsp/MathConstants.h"
 
 #include <cmath>
 
