@@ -2,7 +2,9 @@
 
 #include "support/TempHome.h"
 #include "support/VisualiserTestSupport.h"
+#include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneCaption.h"
+#include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/Layout.h"
 #include "ui/presets/CorvanePresetBar.h"

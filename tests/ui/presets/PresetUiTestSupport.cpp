@@ -6,7 +6,9 @@ namespace corvane::test
 {
 
 PresetTestEditor::PresetTestEditor (PresetProcessor& owner)
-    : orl::corv::CorvaneEditor (owner, "Tessard", "Saturation & Distortion", "1.0.0"),
+    // Tessard's backdrop and header, with the preset UI below as its only control.
+    : orl::corv::CorvaneEditor (owner, "Tessard", "Saturation & Distortion", "1.0.0",
+                                orl::corv::ShellStyle::withModeSelector (4, nullptr)),
       ui (owner.presets())
 {
     addAndMakeVisible (ui.bar);
