@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SnapshotFile.h"
 #include "support/TempHome.h"
 #include "support/VisualiserTestSupport.h"
 #include "ui/CorvaneBypassButton.h"
@@ -48,12 +49,7 @@ Type* findDescendant (juce::Component& parent)
 inline juce::Image snapshot (juce::Component& component, const juce::String& fileName)
 {
     auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const juce::File folder (CORVANE_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    corvane::test::writeSnapshot (image, fileName);
     return image;
 }
 
