@@ -2,6 +2,7 @@
 
 #include "support/SnapshotFile.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 #include "support/VisualiserTestSupport.h"
 #include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneCaption.h"
@@ -77,24 +78,6 @@ inline juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> 
              now, 1, false };
 }
 
-/** A host play head with a fixed tempo (none when bpm is 0), playing or stopped. */
-struct FixedTempo : juce::AudioPlayHead
-{
-    explicit FixedTempo (bool isPlaying = false) : playing (isPlaying) {}
-
-    double bpm = 120.0;
-    bool playing;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm > 0.0)
-            info.setBpm (bpm);
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
-
 /** A plug-in's processor with its editor open, in a home folder of its own. */
 template <typename Processor>
 struct EditorFixture : ::testing::Test
@@ -111,7 +94,7 @@ struct EditorFixture : ::testing::Test
     }
 
     /** One block through the processor, so it publishes what it derives from the host's tempo. */
-    void processBlock (FixedTempo& head)
+    void processBlock (corvane::test::TestPlayHead& head)
     {
         processor.setPlayHead (&head);
         processor.prepareToPlay (48000.0, 256);
