@@ -22,8 +22,8 @@ OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
     visualiser.state = &p.apvts;
 
     for (auto* child : std::initializer_list<juce::Component*> {
-             &visualiser, &sizeKnob, &decayKnob, &darknessKnob, &predelayKnob,
-             &diffusionKnob, &widthKnob, &mixKnob, &outputKnob })
+             &visualiser, &sizeKnob, &decayKnob, &darknessKnob, &predelayKnob, &diffusionKnob, &widthKnob,
+             &mixKnob, &outputKnob })
         addAndMakeVisible (*child);
 
     completeShell();

@@ -29,9 +29,8 @@ TessardEditor::TessardEditor (TessardProcessor& p)
     latencyCaption.repaint();
 
     for (auto* child : std::initializer_list<juce::Component*> {
-             &visualiser, &driveKnob, &textureKnob, &toneKnob, &bodyKnob,
-             &dynamicsKnob, &mixKnob, &outputKnob, &oversamplingCaption, &oversamplingSelector,
-             &autoGainButton, &latencyCaption })
+             &visualiser, &driveKnob, &textureKnob, &toneKnob, &bodyKnob, &dynamicsKnob, &mixKnob, &outputKnob,
+             &oversamplingCaption, &oversamplingSelector, &autoGainButton, &latencyCaption })
         addAndMakeVisible (*child);
 
     timerCallback();
