@@ -40,7 +40,7 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== ThreadSanitizer build"
 configure_and_build "$root/tsan" -DCMAKE_BUILD_TYPE=Release -DCORVANE_TSAN=ON
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" CORVANE_EDITOR_REOPENS=10 \
-    run_ctest "$root/tsan" -R "WhileAudioRuns|Stress|Concurrent|Threads"
+    run_ctest "$root/tsan" -L threads
 
 if [[ -x scripts/fuzz.sh ]]; then
     echo "== Fuzzing preset files and state blobs"

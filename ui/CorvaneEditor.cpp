@@ -1,15 +1,41 @@
 #include "ui/CorvaneEditor.h"
 
+#include "core/ProcessorBase.h"
+#include "core/dsp/ParameterRow.h"
+#include "presets/PresetFormat.h"
+#include "ui/CorvaneBypassButton.h"
+#include "ui/CorvaneModeSelector.h"
 #include "ui/Layout.h"
+#include "ui/presets/CorvanePresetUi.h"
 
 #include <cmath>
 
 namespace orl::corv
 {
-CorvaneEditor::CorvaneEditor (juce::AudioProcessor& p, const juce::String& title, const juce::String& subtitle,
-                              const juce::String& versionText)
-    : CorvaneEditor (p, title, subtitle, versionText, ShellStyle::forTitle (title))
+/** The header's controls that every plug-in shows. */
+struct CorvaneEditor::Controls
 {
+    Controls (ProcessorBase& p, const ShellStyle& style)
+        : bypassButton (p.apvts, bypassParameter.id, "Bypass"),
+          presetUi (*p.getPresetManager())
+    {
+        if (style.modeParameterId != nullptr)
+            modeSelector = std::make_unique<CorvaneModeSelector> (p.apvts, style.modeParameterId);
+    }
+
+    std::unique_ptr<CorvaneModeSelector> modeSelector;
+    CorvaneBypassButton bypassButton;
+    CorvanePresetUi presetUi;
+};
+
+CorvaneEditor::CorvaneEditor (ProcessorBase& p, const juce::String& title, const juce::String& subtitle,
+                              const ShellStyle& style)
+    : CorvaneEditor (p, title, subtitle, presets::pluginVersion, style)
+{
+    controls = std::make_unique<Controls> (p, style);
+    if (controls->modeSelector != nullptr)
+        addAndMakeVisible (*controls->modeSelector);
+    addAndMakeVisible (controls->bypassButton);
 }
 
 CorvaneEditor::CorvaneEditor (juce::AudioProcessor& p, const juce::String& title, const juce::String& subtitle,
@@ -33,6 +59,18 @@ CorvaneEditor::~CorvaneEditor()
     setLookAndFeel (nullptr);
 }
 
+void CorvaneEditor::completeShell()
+{
+    if (controls != nullptr)
+    {
+        addAndMakeVisible (controls->presetUi.bar);
+        // Last and hidden, so the open browser lies above everything else.
+        addChildComponent (controls->presetUi.browser);
+    }
+    sendLookAndFeelChange();
+    setSize (layout::editorWidth, layout::editorHeight);
+}
+
 void CorvaneEditor::resized()
 {
     const int w = getWidth();
@@ -40,6 +78,14 @@ void CorvaneEditor::resized()
     background.setBounds (0, 0, w, h);
     header.setBounds (0, 0, w, layout::headerHeight);
     footer.setBounds (28, h - 29, w - 56, layout::footerHeight);
+    if (controls != nullptr)
+    {
+        if (controls->modeSelector != nullptr)
+            controls->modeSelector->setBounds (layout::modeSelector);
+        controls->presetUi.bar.setBounds (layout::presetBar);
+        controls->presetUi.browser.setBounds (layout::browser);
+        controls->bypassButton.setBounds (layout::bypass);
+    }
     layoutBody();
 }
 

@@ -1,27 +1,26 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <vector>
 
 namespace orl::corv
 {
-/** What differs between the five editor shells: the backdrop's variant (its random seeds), the
-    x positions of the header's vertical rules and the width the title and subtitle may take. */
+/** What differs between the plug-ins' editor shells: the backdrop's variant (its random seeds),
+    the x positions of the header's vertical rules, the width the title and subtitle may take and
+    the choice parameter of the header's mode selector. Each plug-in gives its own value. */
 struct ShellStyle
 {
     int backgroundVariant = 1;
     std::vector<float> headerRules;
     float titleWidth = 380.0f;
+    /** The ID of the choice parameter the mode selector is bound to; no selector when null. */
+    const char* modeParameterId = nullptr;
 
-    static ShellStyle tessard();
-    static ShellStyle orvolt();
-    static ShellStyle lumarch();
-    static ShellStyle threnby();
-    static ShellStyle wendal();
+    /** A header with the mode selector: rules either side of the preset bar, and the title up to
+        the selector. */
+    static ShellStyle withModeSelector (int backgroundVariant, const char* modeParameterId);
 
-    /** The style of the product with this title ("Tessard", ... compared ignoring case); the
-        four-control header (rules at 464 and 659, title up to the mode selector) otherwise. */
-    static ShellStyle forTitle (const juce::String& title);
+    /** A header without one: the title may run up to the preset bar, and only the rule before the
+        bypass button remains. */
+    static ShellStyle withoutModeSelector (int backgroundVariant);
 };
 } // namespace orl::corv

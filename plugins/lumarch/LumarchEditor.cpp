@@ -3,7 +3,6 @@
 #include "LumarchParameterTable.h"
 #include "LumarchProcessor.h"
 #include "core/TempoDivisions.h"
-#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 
 namespace lumarch
@@ -17,10 +16,8 @@ constexpr int upperKnobY = 190, lowerKnobY = 326;
 } // namespace
 
 LumarchEditor::LumarchEditor (LumarchProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Lumarch", "Atmospheric Memory Delay", orl::presets::pluginVersion),
+    : orl::corv::CorvaneEditor (p, "Lumarch", "Atmospheric Memory Delay", shellStyle()),
       processor (p),
-      modeSelector (p.apvts, params::mode.id),
-      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser ([&p] { return p.snapshotParameters (p.getHostBpm()); }, [&p] { return p.getEffectiveDelayMs(); }),
       timeKnob (p.apvts, params::time.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
@@ -32,11 +29,9 @@ LumarchEditor::LumarchEditor (LumarchProcessor& p)
       mixKnob (p.apvts, params::mix.id, {}),
       outputKnob (p.apvts, params::output.id, {}),
       syncRow (p.apvts, params::sync.id, params::division.id, timeKnob, divisionKnob),
-      pingPongButton (p.apvts, params::pingpong.id, "Ping-Pong"),
-      presetUi (*p.getPresetManager())
+      pingPongButton (p.apvts, params::pingpong.id, "Ping-Pong")
 {
-    for (auto* child : std::initializer_list<juce::Component*> { &visualiser, &modeSelector, &bypassButton })
-        addAndMakeVisible (*child);
+    addAndMakeVisible (visualiser);
     syncRow.addTo (*this);
     for (auto* child : std::initializer_list<juce::Component*> {
              &pingPongButton, &timeKnob, &divisionKnob, &feedbackKnob, &toneKnob, &ageKnob, &wanderKnob, &widthKnob,
@@ -45,12 +40,7 @@ LumarchEditor::LumarchEditor (LumarchProcessor& p)
 
     timerCallback();
 
-    addAndMakeVisible (presetUi.bar);
-    // Last and hidden, so the open browser lies above everything else.
-    addChildComponent (presetUi.browser);
-
-    sendLookAndFeelChange();
-    setSize (layout::editorWidth, layout::editorHeight);
+    completeShell();
     startTimer (100);
 }
 
@@ -83,10 +73,6 @@ void LumarchEditor::timerCallback()
 
 void LumarchEditor::layoutBody()
 {
-    modeSelector.setBounds (layout::modeSelector);
-    presetUi.bar.setBounds (layout::presetBar);
-    presetUi.browser.setBounds (layout::browser);
-    bypassButton.setBounds (layout::bypass);
     // Lower than the shared strip, to leave room for the sync row.
     visualiser.setBounds (0, 76, 768, 80);
 
@@ -104,5 +90,11 @@ void LumarchEditor::layoutBody()
         lower[i]->setBounds (layout::knob (i, lowerKnobY));
     }
     divisionKnob.setBounds (timeKnob.getBounds());
+}
+
+orl::corv::ShellStyle LumarchEditor::shellStyle()
+{
+    // The backdrop's variant 3 seeds Lumarch's own haze and sprigs.
+    return orl::corv::ShellStyle::withModeSelector (3, params::mode.id);
 }
 } // namespace lumarch

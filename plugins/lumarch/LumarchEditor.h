@@ -1,21 +1,17 @@
 #pragma once
 
 #include "LumarchVisualiser.h"
-#include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneEditor.h"
-#include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/CorvaneSyncRow.h"
 #include "ui/CorvaneToggleButton.h"
-#include "ui/presets/CorvanePresetUi.h"
 
 namespace lumarch
 {
 class LumarchProcessor;
 
-/** Lumarch's window: the shell with the mode selector and bypass pill in the header, the echo
-    strip, the sync row (sync, division box, tempo caption, ping-pong), two rows of knobs and the
-    preset bar and browser. A 100 ms timer swaps the time knob for the division knob with sync,
+/** Lumarch's window: the shell with the mode selector in the header, the echo strip, the sync
+    row (sync, division box, tempo caption, ping-pong) and two rows of knobs. A 100 ms timer swaps the time knob for the division knob with sync,
     dims the division box without it, and keeps the tempo caption on the engine's delay time. */
 class LumarchEditor : public orl::corv::CorvaneEditor,
                       private juce::Timer
@@ -31,19 +27,19 @@ public:
         "120 BPM DEFAULT" when the host's tempo is missing or unusable). */
     static juce::String captionText (bool sync, int division, float delayMs, double hostBpm);
 
+    /** The shell's backdrop, header and controls for this plug-in. */
+    static orl::corv::ShellStyle shellStyle();
+
 private:
     void layoutBody() override;
     void timerCallback() override;
 
     LumarchProcessor& processor;
-    orl::corv::CorvaneModeSelector modeSelector;
-    orl::corv::CorvaneBypassButton bypassButton;
     LumarchVisualiser visualiser;
     orl::corv::CorvaneRotaryKnob timeKnob, divisionKnob, feedbackKnob, toneKnob, ageKnob, wanderKnob, widthKnob,
         mixKnob, outputKnob;
     orl::corv::CorvaneSyncRow syncRow;
     orl::corv::CorvaneToggleButton pingPongButton;
-    orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumarchEditor)
 };

@@ -2,7 +2,6 @@
 
 #include "TessardParameterTable.h"
 #include "TessardProcessor.h"
-#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
 
@@ -11,10 +10,8 @@ namespace tessard
 namespace layout = orl::corv::layout;
 
 TessardEditor::TessardEditor (TessardProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", orl::presets::pluginVersion),
+    : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", shellStyle()),
       processor (p),
-      modeSelector (p.apvts, params::mode.id),
-      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser ([&p] { return p.snapshotParameters(); }),
       driveKnob (p.apvts, params::drive.id, {}),
       textureKnob (p.apvts, params::texture.id, {}),
@@ -26,26 +23,19 @@ TessardEditor::TessardEditor (TessardProcessor& p)
       oversamplingCaption ("OVERSAMPLING", 11.5f, 0.32f),
       oversamplingSelector (p.apvts, params::oversampling.id),
       autoGainButton (p.apvts, params::autogain.id, "Auto Gain"),
-      latencyCaption ({}, 9.5f, 0.24f),
-      presetUi (*p.getPresetManager())
+      latencyCaption ({}, 9.5f, 0.24f)
 {
     latencyCaption.colour = orl::corv::palette::textDim;
     latencyCaption.repaint();
 
     for (auto* child : std::initializer_list<juce::Component*> {
-             &visualiser, &modeSelector, &bypassButton, &driveKnob, &textureKnob, &toneKnob, &bodyKnob,
-             &dynamicsKnob, &mixKnob, &outputKnob, &oversamplingCaption, &oversamplingSelector,
-             &autoGainButton, &latencyCaption })
+             &visualiser, &driveKnob, &textureKnob, &toneKnob, &bodyKnob, &dynamicsKnob, &mixKnob, &outputKnob,
+             &oversamplingCaption, &oversamplingSelector, &autoGainButton, &latencyCaption })
         addAndMakeVisible (*child);
 
     timerCallback();
 
-    addAndMakeVisible (presetUi.bar);
-    // Last and hidden, so the open browser lies above everything else.
-    addChildComponent (presetUi.browser);
-
-    sendLookAndFeelChange();
-    setSize (768, 512);
+    completeShell();
     startTimer (100);
 }
 
@@ -73,10 +63,6 @@ void TessardEditor::timerCallback()
 
 void TessardEditor::layoutBody()
 {
-    modeSelector.setBounds (layout::modeSelector);
-    presetUi.bar.setBounds (layout::presetBar);
-    presetUi.browser.setBounds (layout::browser);
-    bypassButton.setBounds (layout::bypass);
     visualiser.setBounds (layout::visualiser);
 
     orl::corv::CorvaneRotaryKnob* top[] = { &driveKnob, &textureKnob, &toneKnob, &bodyKnob };
@@ -91,5 +77,11 @@ void TessardEditor::layoutBody()
     oversamplingSelector.setBounds (558, 363, 124, 24);
     autoGainButton.setBounds (565, 399, 110, 24);
     latencyCaption.setBounds (550, 439, 140, 17);
+}
+
+orl::corv::ShellStyle TessardEditor::shellStyle()
+{
+    // The backdrop's variant 4 seeds Tessard's own haze and sprigs.
+    return orl::corv::ShellStyle::withModeSelector (4, params::mode.id);
 }
 } // namespace tessard

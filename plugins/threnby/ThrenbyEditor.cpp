@@ -4,7 +4,6 @@
 #include "ThrenbyParameterTable.h"
 #include "ThrenbyProcessor.h"
 #include "core/TempoDivisions.h"
-#include "presets/PresetFormat.h"
 #include "ui/Layout.h"
 
 namespace threnby
@@ -18,10 +17,8 @@ constexpr int upperKnobY = 192, lowerKnobY = 328;
 } // namespace
 
 ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
-    : orl::corv::CorvaneEditor (p, "Threnby", "Organic Rhythmic Modulation", orl::presets::pluginVersion),
+    : orl::corv::CorvaneEditor (p, "Threnby", "Organic Rhythmic Modulation", shellStyle()),
       processor (p),
-      modeSelector (p.apvts, params::mode.id),
-      bypassButton (p.apvts, params::bypass.id, "Bypass"),
       visualiser ([&p] { return p.snapshotParameters(); }, [&p] { return p.getEngine().getPublishedPhase(); },
                   [&p] { return p.getEngine().getPublishedRate(); }),
       rateKnob (p.apvts, params::rate.id, {}),
@@ -33,11 +30,9 @@ ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
       widthKnob (p.apvts, params::width.id, {}),
       mixKnob (p.apvts, params::mix.id, {}),
       outputKnob (p.apvts, params::output.id, {}),
-      syncRow (p.apvts, params::sync.id, params::division.id, rateKnob, divisionKnob),
-      presetUi (*p.getPresetManager())
+      syncRow (p.apvts, params::sync.id, params::division.id, rateKnob, divisionKnob)
 {
-    for (auto* child : std::initializer_list<juce::Component*> { &visualiser, &modeSelector, &bypassButton })
-        addAndMakeVisible (*child);
+    addAndMakeVisible (visualiser);
     syncRow.addTo (*this);
     for (auto* child : std::initializer_list<juce::Component*> {
              &rateKnob, &divisionKnob, &depthKnob, &shapeKnob, &swingKnob, &phaseKnob, &widthKnob, &mixKnob, &outputKnob })
@@ -45,12 +40,7 @@ ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
 
     timerCallback();
 
-    addAndMakeVisible (presetUi.bar);
-    // Last and hidden, so the open browser lies above everything else.
-    addChildComponent (presetUi.browser);
-
-    sendLookAndFeelChange();
-    setSize (layout::editorWidth, layout::editorHeight);
+    completeShell();
     startTimer (100);
 }
 
@@ -77,10 +67,6 @@ void ThrenbyEditor::timerCallback()
 
 void ThrenbyEditor::layoutBody()
 {
-    modeSelector.setBounds (layout::modeSelector);
-    presetUi.bar.setBounds (layout::presetBar);
-    presetUi.browser.setBounds (layout::browser);
-    bypassButton.setBounds (layout::bypass);
     // Lower than the shared strip, to leave room for the sync row.
     visualiser.setBounds (0, 76, 768, 82);
 
@@ -94,5 +80,11 @@ void ThrenbyEditor::layoutBody()
         lower[i]->setBounds (layout::knob (i, lowerKnobY));
     }
     divisionKnob.setBounds (rateKnob.getBounds());
+}
+
+orl::corv::ShellStyle ThrenbyEditor::shellStyle()
+{
+    // The backdrop's variant 5 seeds Threnby's own haze and sprigs.
+    return orl::corv::ShellStyle::withModeSelector (5, params::mode.id);
 }
 } // namespace threnby

@@ -1,20 +1,16 @@
 #pragma once
 
 #include "ThrenbyVisualiser.h"
-#include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneEditor.h"
-#include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/CorvaneSyncRow.h"
-#include "ui/presets/CorvanePresetUi.h"
 
 namespace threnby
 {
 class ThrenbyProcessor;
 
-/** Threnby's window: the shell with the mode selector and bypass pill in the header, the
-    modulation strip, the sync row (sync, division box, rate caption), two rows of knobs and the
-    preset bar and browser. A 100 ms timer swaps the rate knob for the division knob with sync,
+/** Threnby's window: the shell with the mode selector in the header, the modulation strip, the
+    sync row (sync, division box, rate caption) and two rows of knobs. A 100 ms timer swaps the rate knob for the division knob with sync,
     dims the division box without it, and keeps the rate caption current. */
 class ThrenbyEditor : public orl::corv::CorvaneEditor,
                       private juce::Timer
@@ -27,18 +23,18 @@ public:
         (with "120 BPM DEFAULT" when the host's tempo is missing or unusable), at the engine's rate. */
     static juce::String captionText (const ParameterSnapshot& settings, double hostBpm);
 
+    /** The shell's backdrop, header and controls for this plug-in. */
+    static orl::corv::ShellStyle shellStyle();
+
 private:
     void layoutBody() override;
     void timerCallback() override;
 
     ThrenbyProcessor& processor;
-    orl::corv::CorvaneModeSelector modeSelector;
-    orl::corv::CorvaneBypassButton bypassButton;
     ThrenbyVisualiser visualiser;
     orl::corv::CorvaneRotaryKnob rateKnob, divisionKnob, depthKnob, shapeKnob, swingKnob, phaseKnob, widthKnob,
         mixKnob, outputKnob;
     orl::corv::CorvaneSyncRow syncRow;
-    orl::corv::CorvanePresetUi presetUi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThrenbyEditor)
 };

@@ -1,4 +1,4 @@
-#include "core/ParameterFactories.h"
+#include "core/ParameterTable.h"
 #include "core/ParameterValue.h"
 #include "support/QuietProcessor.h"
 
@@ -9,16 +9,14 @@
 
 namespace
 {
+constexpr const char* pickNames[] = { "a", "b", "c" };
+constexpr orl::ParameterRow pick { "pick", "Pick", orl::ParameterKind::choice, 0.0f, 2.0f, 0.0f, 0.0f, pickNames };
+constexpr const orl::ParameterRow* bareTable[] = { &orl::bypassParameter, &pick };
+
 /** A processor whose state holds the bypass switch and a three-way choice. */
 struct BareProcessor : corvane::test::QuietProcessor
 {
-    BareProcessor()
-        : state (*this, nullptr, "S",
-                 { orl::params::formatted::bypass(),
-                   std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "pick", 1 }, "Pick",
-                                                                 juce::StringArray { "a", "b", "c" }, 0) })
-    {
-    }
+    BareProcessor() : state (*this, nullptr, "S", orl::params::createLayout (bareTable)) {}
     juce::AudioProcessorValueTreeState state;
 };
 } // namespace

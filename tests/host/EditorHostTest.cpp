@@ -4,6 +4,7 @@
 #include "HostSupport.h"
 #include "PluginTable.h"
 #include "X11Desktop.h"
+#include "support/SnapshotFile.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +49,6 @@ int distinctColours (const juce::Image& image, int limit = 64)
         for (int x = 0; x < image.getWidth() && (int) seen.size() < limit; x += 3)
             seen.insert (image.getPixelAt (x, y).getARGB());
     return (int) seen.size();
-}
-
-/** Keeps a capture as a PNG in the build folder's snapshots, for looking at. */
-void keep (const juce::Image& image, const juce::String& fileName)
-{
-    const juce::File folder (CORVANE_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
 int differingPixels (const juce::Image& a, const juce::Image& b)
@@ -180,7 +170,7 @@ TEST_P (EditorWindow, opensPaintedAtTheHostScale)
     const auto width = editor->getWidth(), height = editor->getHeight();
     const auto name = juce::String (GetParam().target).toLowerCase();
     const auto unscaled = capture ({ 0, 0, width, height });
-    keep (unscaled, "host-" + name + "-1x.png");
+    corvane::test::writeSnapshot (unscaled, "host-" + name + "-1x.png");
     EXPECT_GT (distinctColours (unscaled), 20) << "the window shows no editor";
 
     editor->setScaleFactor (1.5f);
@@ -189,7 +179,7 @@ TEST_P (EditorWindow, opensPaintedAtTheHostScale)
                && editor->getHeight() == juce::roundToInt (height * 1.5f);
     })) << "at 1.5x the window is " << editor->getWidth() << " x " << editor->getHeight();
     pump (300);
-    keep (capture ({ 0, 0, editor->getWidth(), editor->getHeight() }), "host-" + name + "-1.5x.png");
+    corvane::test::writeSnapshot (capture ({ 0, 0, editor->getWidth(), editor->getHeight() }), "host-" + name + "-1.5x.png");
     // The scaled editor fills its larger window: its lower right part is painted too.
     if (GetParam().editor.width > 0)
     {

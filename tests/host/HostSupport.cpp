@@ -54,28 +54,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& plugi
     return instance;
 }
 
-juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
-{
-    if (! present)
-        return {};
-    PositionInfo info;
-    if (hasTempo)
-        info.setBpm (bpm);
-    info.setIsPlaying (playing);
-    info.setTimeInSamples (timeInSamples);
-    info.setTimeInSeconds ((double) timeInSamples / sampleRate);
-    if (hasTempo)
-        info.setPpqPosition ((double) timeInSamples / sampleRate * bpm / 60.0);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-    return info;
-}
-
-void TestPlayHead::advance (int numSamples)
-{
-    if (playing)
-        timeInSamples += numSamples;
-}
-
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
 {
     const auto hostId = juce::String (id.hashCode() & 0x7fffffff);

@@ -2,6 +2,7 @@
 
 #include "support/BufferChecks.h"
 #include "support/NoiseBuffer.h"
+#include "support/TestPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,22 +22,7 @@ juce::PluginDescription describe (const juce::String& pluginName);
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& pluginName,
                                                        double sampleRate = 48000.0, int blockSize = 512);
 
-/** A host play head whose tempo, play state and position the test sets; the position advances
-    with every processed block when `advance` is called. */
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override;
-
-    void advance (int numSamples);
-
-    bool present = true;   // false: getPosition gives nothing
-    bool hasTempo = true;
-    double bpm = 120.0;
-    bool playing = true;
-    double sampleRate = 48000.0;
-    juce::int64 timeInSamples = 0;
-};
+using corvane::test::TestPlayHead;
 
 /** The host-visible parameter of a plug-in parameter ID (the wrapper hashes the IDs). */
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id);

@@ -32,49 +32,17 @@ TEST (LumarchParameters, typedDelayTimes)
         EXPECT_FLOAT_EQ (textToDelayTime (text), ms) << text;
 }
 
-TEST (LumarchParameters, layoutInHostOrder)
+// The host's plug-in table locks the IDs, order, names, labels, default texts and the texts
+// across each range through the built module; here only what the processor adds to that.
+TEST (LumarchParameters, versionsBypassTimeRangeAndTexts)
 {
     corvane::test::TempHome home;
     LumarchProcessor processor;
-    struct Row
+    for (auto* parameter : processor.getParameters())
     {
-        const char* id;
-        const char* name;
-        float minimum, maximum, defaultValue;
-        const char* defaultText;
-    };
-    const Row rows[] = {
-        { "mode", "Mode", 0, 2, 1, "Fade" },
-        { "time", "Time", 1, 2000, 450, "450 ms" },
-        { "sync", "Sync", 0, 1, 0, "Off" },
-        { "division", "Division", 0, 11, 2, "1/4" },
-        { "feedback", "Feedback", 0, 95, 40, "40 %" },
-        { "tone", "Tone", 0, 100, 50, "50 %" },
-        { "age", "Age", 0, 100, 35, "35 %" },
-        { "wander", "Wander", 0, 100, 15, "15 %" },
-        { "width", "Width", 0, 200, 120, "120 %" },
-        { "mix", "Mix", 0, 100, 30, "30 %" },
-        { "output", "Output", -18, 12, 0, "0.0 dB" },
-        { "pingpong", "Ping-Pong", 0, 1, 0, "Off" },
-        { "bypass", "Bypass", 0, 1, 0, "Off" },
-    };
-
-    const auto& params = processor.getParameters();
-    ASSERT_EQ (params.size(), 13);
-    for (int i = 0; i < 13; ++i)
-    {
-        const auto& row = rows[i];
-        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         ASSERT_NE (p, nullptr);
-        SCOPED_TRACE (row.id);
-        EXPECT_EQ (p->getParameterID(), row.id);
-        EXPECT_EQ (p->getVersionHint(), 1);
-        EXPECT_EQ (p->getName (100), row.name);
-        EXPECT_EQ (p->getLabel(), "");
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, row.minimum);
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, row.maximum);
-        EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue);
-        EXPECT_EQ (p->getText (p->getDefaultValue(), 100), row.defaultText);
+        EXPECT_EQ (p->getVersionHint(), 1) << p->getParameterID();
     }
     EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter (lumarch::params::bypass.id));
 

@@ -4,6 +4,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,6 @@ using namespace lumarch;
 
 namespace
 {
-class FixedPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! present)
-            return {};
-        PositionInfo info;
-        if (hasTempo)
-            info.setBpm (bpm);
-        return info;
-    }
-
-    bool present = true;
-    bool hasTempo = true;
-    double bpm = 120.0;
-};
-
 class LumarchProcessorTest : public testing::Test
 {
 protected:
@@ -140,7 +123,7 @@ TEST_F (LumarchProcessorTest, publishesHostTempoAndDelayInUse)
     EXPECT_FLOAT_EQ (processor.getEffectiveDelayMs(), 500.0f); // no tempo yet: 120 BPM
     EXPECT_EQ (processor.getHostBpm(), 0.0);
 
-    FixedPlayHead head;
+    corvane::test::TestPlayHead head;
     processor.setPlayHead (&head);
     struct Case
     {
@@ -215,7 +198,7 @@ TEST_F (LumarchProcessorTest, processBlockAllocatesNothing)
     set ("sync", 1.0f);
     set ("pingpong", 1.0f);
     processor.prepareToPlay (48000.0, 512);
-    FixedPlayHead head;
+    corvane::test::TestPlayHead head;
     processor.setPlayHead (&head);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

@@ -45,41 +45,10 @@ protected:
 };
 } // namespace
 
-TEST_F (OrvoltProcessorTest, ParametersInHostOrder)
+// The host's plug-in table locks the IDs, order, names, labels, default texts and the texts
+// across each range through the built module; here only what the processor adds to that.
+TEST_F (OrvoltProcessorTest, BypassModeNamesAndProductName)
 {
-    struct Row
-    {
-        const char* id;
-        const char* name;
-        float minimum, maximum, defaultValue;
-        const char* defaultText;
-    };
-    const Row rows[] = {
-        { "mode", "Mode", 0, 2, 1, "Hall" },
-        { "size", "Size", 0, 100, 55, "55 %" },
-        { "decay", "Decay", 0.3f, 20, 5, "5.00 s" },
-        { "darkness", "Darkness", 0, 100, 65, "65 %" },
-        { "predelay", "Pre-delay", 0, 200, 25, "25 ms" },
-        { "diffusion", "Diffusion", 0, 100, 75, "75 %" },
-        { "width", "Width", 0, 200, 125, "125 %" },
-        { "mix", "Mix", 0, 100, 30, "30 %" },
-        { "output", "Output", -18, 12, 0, "0.0 dB" },
-        { "bypass", "Bypass", 0, 1, 0, "Off" },
-    };
-    const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 10);
-    for (int i = 0; i < 10; ++i)
-    {
-        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        const auto& row = rows[i];
-        EXPECT_EQ (p->getParameterID(), row.id);
-        EXPECT_EQ (p->getName (100), row.name);
-        EXPECT_EQ (p->getNormalisableRange().start, row.minimum) << row.id;
-        EXPECT_EQ (p->getNormalisableRange().end, row.maximum) << row.id;
-        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1e-4f) << row.id;
-        EXPECT_EQ (p->getCurrentValueAsText(), row.defaultText) << row.id;
-    }
     EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter (orvolt::params::bypass.id));
     auto* modeParameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mode"));
     ASSERT_NE (modeParameter, nullptr);

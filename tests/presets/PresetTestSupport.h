@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/ParameterFactories.h"
+#include "core/ParameterTable.h"
 #include "core/ProcessorBase.h"
 #include "presets/PresetData.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "support/PlainParameter.h"
 #include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,16 @@
 
 namespace corvane::test
 {
+/** The parameters of the preset engine's test processor, in host order. */
+namespace presetTestParams
+{
+inline constexpr orl::ParameterRow tone { "tone", "Tone", orl::ParameterKind::custom, 0.0f, 1.0f, 0.5f };
+inline constexpr orl::ParameterRow mix { "mix", "Mix", orl::ParameterKind::percent, 0.0f, 100.0f, 50.0f };
+inline constexpr orl::ParameterRow depth { "depth", "Depth", orl::ParameterKind::percent, 0.0f, 100.0f, 30.0f };
+inline constexpr orl::ParameterRow output { "output", "Output", orl::ParameterKind::decibels, -24.0f, 12.0f, 0.0f };
+inline constexpr const orl::ParameterRow* table[] = { &tone, &mix, &depth, &output, &orl::bypassParameter };
+} // namespace presetTestParams
+
 /** A processor on the framework's base with a continuous parameter ("tone", 0..1 without an
     interval, so offsets far below one step survive), two percent parameters, an output in
     decibels and the bypass. Presets start only when the test asks. */
@@ -24,15 +35,7 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout()
     {
-        namespace f = orl::params::formatted;
-        juce::AudioProcessorValueTreeState::ParameterLayout l;
-        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "tone", 1 }, "Tone",
-                                                             juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f),
-               f::percent ("mix", "Mix", 100.0f, 50.0f),
-               f::percent ("depth", "Depth", 100.0f, 30.0f),
-               f::decibels ("output", "Output", -24.0f, 12.0f, 0.0f),
-               f::bypass());
-        return l;
+        return orl::params::createLayout (presetTestParams::table, plainParameter);
     }
 
     /** n presets "Preset 0".."Preset n-1": tone i/n, mix 10 + i, in categories A, B, C. */

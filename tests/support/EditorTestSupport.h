@@ -1,8 +1,12 @@
 #pragma once
 
+#include "support/SnapshotFile.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 #include "support/VisualiserTestSupport.h"
+#include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneCaption.h"
+#include "ui/CorvaneModeSelector.h"
 #include "ui/CorvaneRotaryKnob.h"
 #include "ui/Layout.h"
 #include "ui/presets/CorvanePresetBar.h"
@@ -32,12 +36,7 @@ std::vector<Type*> childrenOfType (juce::Component& parent)
 inline juce::Image snapshot (juce::Component& component, const juce::String& fileName)
 {
     auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const juce::File folder (CORVANE_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    corvane::test::writeSnapshot (image, fileName);
     return image;
 }
 
@@ -59,24 +58,6 @@ inline juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> 
              now, 1, false };
 }
 
-/** A host play head with a fixed tempo (none when bpm is 0), playing or stopped. */
-struct FixedTempo : juce::AudioPlayHead
-{
-    explicit FixedTempo (bool isPlaying = false) : playing (isPlaying) {}
-
-    double bpm = 120.0;
-    bool playing;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm > 0.0)
-            info.setBpm (bpm);
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
-
 /** A plug-in's processor with its editor open, in a home folder of its own. */
 template <typename Processor>
 struct EditorFixture : ::testing::Test
@@ -93,7 +74,7 @@ struct EditorFixture : ::testing::Test
     }
 
     /** One block through the processor, so it publishes what it derives from the host's tempo. */
-    void processBlock (FixedTempo& head)
+    void processBlock (corvane::test::TestPlayHead& head)
     {
         processor.setPlayHead (&head);
         processor.prepareToPlay (48000.0, 256);

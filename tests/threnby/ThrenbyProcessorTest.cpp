@@ -4,6 +4,7 @@
 #include "ThrenbyProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,10 @@
 #include <optional>
 
 using namespace threnby;
+using corvane::test::TestPlayHead;
 
 namespace
 {
-class FixedPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! hasPosition)
-            return {};
-        return info;
-    }
-
-    bool hasPosition = true;
-    PositionInfo info;
-};
-
 struct ProcessorFixture : ::testing::Test
 {
     corvane::test::TempHome home;
@@ -159,26 +147,28 @@ TEST_F (ProcessorFixture, transportComesFromThePlayHead)
     EXPECT_FALSE (t.hasPpq);
     EXPECT_FALSE (t.isPlaying);
 
-    FixedPlayHead head;
+    TestPlayHead head;
     processor.setPlayHead (&head);
 
-    head.hasPosition = false;
+    head.present = false;
     t = processor.readTransport();
     EXPECT_EQ (t.bpm, 0.0);
     EXPECT_FALSE (t.hasPpq);
     EXPECT_FALSE (t.isPlaying);
 
     // A tempo without a position: the tempo is kept.
-    head.hasPosition = true;
-    head.info.setBpm (97.0);
-    head.info.setIsPlaying (true);
+    head.present = true;
+    head.position = TestPlayHead::Position::none;
+    head.bpm = 97.0;
+    head.playing = true;
     t = processor.readTransport();
     EXPECT_EQ (t.bpm, 97.0);
     EXPECT_FALSE (t.hasPpq);
     EXPECT_EQ (t.ppqPosition, 0.0);
     EXPECT_TRUE (t.isPlaying);
 
-    head.info.setPpqPosition (12.5);
+    head.position = TestPlayHead::Position::fixed;
+    head.ppqPosition = 12.5;
     t = processor.readTransport();
     EXPECT_TRUE (t.hasPpq);
     EXPECT_EQ (t.ppqPosition, 12.5);
@@ -188,11 +178,11 @@ TEST_F (ProcessorFixture, transportComesFromThePlayHead)
     juce::AudioBuffer<float> buffer (2, 256);
     buffer.clear();
     juce::MidiBuffer midi;
-    head.info.setBpm (5000.0);
+    head.bpm = 5000.0;
     processor.processBlock (buffer, midi);
     EXPECT_EQ (processor.getHostBpm(), 5000.0);
 
-    head.hasPosition = false;
+    head.present = false;
     processor.processBlock (buffer, midi);
     EXPECT_EQ (processor.getHostBpm(), 0.0);
     processor.setPlayHead (nullptr);
@@ -202,10 +192,11 @@ TEST_F (ProcessorFixture, syncedBlocksFollowTheTransportAndPublishPhaseAndRate)
 {
     setRaw (threnby::params::sync.id, 1.0f);
     setRaw (threnby::params::division.id, 3.0f); // 1/8
-    FixedPlayHead head;
-    head.info.setBpm (120.0);
-    head.info.setIsPlaying (true);
-    head.info.setPpqPosition (3.25);
+    TestPlayHead head;
+    head.bpm = 120.0;
+    head.playing = true;
+    head.position = TestPlayHead::Position::fixed;
+    head.ppqPosition = 3.25;
     processor.setPlayHead (&head);
     processor.prepareToPlay (48000.0, 480);
 
@@ -219,8 +210,8 @@ TEST_F (ProcessorFixture, syncedBlocksFollowTheTransportAndPublishPhaseAndRate)
     EXPECT_EQ (processor.getHostBpm(), 120.0);
 
     // A tempo the rule rejects: 120 BPM and no lock.
-    head.info.setBpm (15.0);
-    head.info.setPpqPosition (0.0);
+    head.bpm = 15.0;
+    head.ppqPosition = 0.0;
     processor.processBlock (buffer, midi);
     EXPECT_NEAR (processor.getEngine().getPublishedPhase(), 0.5 + 960 * 4.0 / 48000.0, 1e-9);
     processor.setPlayHead (nullptr);
@@ -228,9 +219,10 @@ TEST_F (ProcessorFixture, syncedBlocksFollowTheTransportAndPublishPhaseAndRate)
 
 TEST_F (ProcessorFixture, processBlockNeverAllocates)
 {
-    FixedPlayHead head;
-    head.info.setBpm (128.0);
-    head.info.setIsPlaying (true);
+    TestPlayHead head;
+    head.bpm = 128.0;
+    head.playing = true;
+    head.position = TestPlayHead::Position::fixed;
     processor.setPlayHead (&head);
     processor.prepareToPlay (44100.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
@@ -242,8 +234,8 @@ TEST_F (ProcessorFixture, processBlockNeverAllocates)
     {
         setRaw (threnby::params::mode.id, (float) (i % 4));
         setRaw (threnby::params::sync.id, (float) (i % 2));
-        head.info.setPpqPosition (i * 0.37);
-        head.hasPosition = i % 5 != 0;
+        head.ppqPosition = i * 0.37;
+        head.present = i % 5 != 0;
         processor.processBlock (buffer, midi);
     }
     EXPECT_EQ (counter.count(), 0u);

@@ -42,12 +42,38 @@ struct Scribble : juce::Component
     int seed;
 };
 
+struct Product
+{
+    const char* title;
+    const char* subtitle;
+    int variant;
+    std::vector<int> rules;
+    float titleWidth;
+};
+
+const Product products[] {
+    { "Tessard", "Saturation & Distortion", 4, { 464, 659 }, 194.0f },
+    { "Orvolt", "Dark Atmospheric Reverb", 2, { 464, 659 }, 194.0f },
+    { "Lumarch", "Atmospheric Memory Delay", 3, { 464, 659 }, 194.0f },
+    { "Threnby", "Organic Rhythmic Modulation", 5, { 464, 659 }, 194.0f },
+    { "Wendal", "Organic Modulation", 1, { 659 }, 433.0f },
+};
+
+/** The shell style each product's editor hands the shell: the values in the table. */
+ShellStyle styleOf (const juce::String& title)
+{
+    for (const auto& product : products)
+        if (title == product.title)
+            return { product.variant, { product.rules.begin(), product.rules.end() }, product.titleWidth };
+    return {};
+}
+
 /** An editor on the shell with a body of blocks in the shared rectangles. */
 class TestEditor : public CorvaneEditor
 {
 public:
     TestEditor (UiTestProcessor& p, const juce::String& title, const juce::String& subtitle, int visualiserSeed = 1)
-        : CorvaneEditor (p, title, subtitle, "1.0.0"), visualiser (visualiserSeed)
+        : CorvaneEditor (p, title, subtitle, "1.0.0", styleOf (title)), visualiser (visualiserSeed)
     {
         addAndMakeVisible (presetBar);
         addAndMakeVisible (bypass);
@@ -71,22 +97,6 @@ protected:
     }
 };
 
-struct Product
-{
-    const char* title;
-    const char* subtitle;
-    int variant;
-    std::vector<int> rules;
-    float titleWidth;
-};
-
-const Product products[] {
-    { "Tessard", "Saturation & Distortion", 4, { 464, 659 }, 194.0f },
-    { "Orvolt", "Dark Atmospheric Reverb", 2, { 464, 659 }, 194.0f },
-    { "Lumarch", "Atmospheric Memory Delay", 3, { 464, 659 }, 194.0f },
-    { "Threnby", "Organic Rhythmic Modulation", 5, { 464, 659 }, 194.0f },
-    { "Wendal", "Organic Modulation", 1, { 659 }, 433.0f },
-};
 
 juce::Image backdropAlone (int variant)
 {

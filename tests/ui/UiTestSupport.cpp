@@ -1,44 +1,31 @@
 #include "UiTestSupport.h"
 
+#include "core/ParameterTable.h"
+#include "support/PlainParameter.h"
+
 namespace corvane::uitest
 {
 namespace
 {
-juce::AudioProcessorValueTreeState::ParameterLayout testLayout()
-{
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mix", 1 }, "Mix",
-                                                             juce::NormalisableRange<float> (0.0f, 100.0f), 50.0f));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
-                                                              juce::StringArray { "Warm", "Grit", "Broken" }, 0));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false));
-    return layout;
-}
+using orl::ParameterKind;
+
+constexpr const char* modeNames[] = { "Warm", "Grit", "Broken" };
+constexpr orl::ParameterRow mix { "mix", "Mix", ParameterKind::custom, 0.0f, 100.0f, 50.0f };
+constexpr orl::ParameterRow mode { "mode", "Mode", ParameterKind::choice, 0.0f, 2.0f, 0.0f, 0.0f, modeNames };
+constexpr const orl::ParameterRow* table[] = { &mix, &mode, &orl::bypassParameter };
 } // namespace
 
 UiTestProcessor::UiTestProcessor()
     : QuietProcessor ("UiTest", BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      state (*this, nullptr, "ORLState", testLayout())
+      state (*this, nullptr, "ORLState", orl::params::createLayout (table, corvane::test::plainParameter))
 {
 }
 
 juce::Image snapshot (juce::Component& component, float scale)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-}
-
-juce::File writeSnapshot (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (CORVANE_SNAPSHOT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    return file;
 }
 
 int channelDistance (juce::Colour a, juce::Colour b)

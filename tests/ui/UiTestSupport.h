@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QuietProcessor.h"
+#include "support/SnapshotFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,8 +22,7 @@ private:
 /** Paints `component` headless at `scale` (no window needed). */
 juce::Image snapshot (juce::Component& component, float scale = 1.0f);
 
-/** Writes `image` as <name>.png into the build folder's snapshots/ folder; returns the file. */
-juce::File writeSnapshot (const juce::Image& image, const juce::String& name);
+using corvane::test::writeSnapshot;
 
 /** Bounds of the pixels of `image` inside `area` that differ from those of `reference` by more than
     `tolerance` in any channel; empty when none does. */

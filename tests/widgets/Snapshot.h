@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SnapshotFile.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace corvane::test
@@ -13,18 +15,6 @@ inline juce::Image render (juce::Component& component, float scale = 1.0f)
     g.addTransform (juce::AffineTransform::scale (scale));
     component.paintEntireComponent (g, false);
     return image;
-}
-
-/** Writes a PNG into the build folder's snapshot directory; returns its file. */
-inline juce::File writeSnapshot (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (CORVANE_UI_SNAPSHOT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-    return file;
 }
 
 /** The largest alpha in a rectangle of the image. */

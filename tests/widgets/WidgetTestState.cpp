@@ -1,31 +1,35 @@
 #include "WidgetTestState.h"
 
-#include "core/ParameterFactories.h"
+#include "core/ParameterTable.h"
 
 namespace corvane::test
 {
 namespace
 {
-juce::AudioProcessorValueTreeState::ParameterLayout widgetLayout()
+using orl::ParameterKind;
+
+constexpr const char* modeNames[] = { "Warm", "Grit", "Broken" };
+constexpr const char* shapeNames[] = { "Sine", "Tri", "Square", "Ramp" };
+constexpr orl::ParameterRow tone { "tone", "Tone", ParameterKind::custom, 200.0f, 8000.0f, 1000.0f };
+constexpr orl::ParameterRow mix { "mix", "Mix", ParameterKind::percent, 0.0f, 100.0f, 50.0f };
+constexpr orl::ParameterRow mode { "mode", "Mode", ParameterKind::choice, 0.0f, 2.0f, 0.0f, 0.0f, modeNames };
+constexpr orl::ParameterRow shape { "shape", "Shape", ParameterKind::choice, 0.0f, 3.0f, 1.0f, 0.0f, shapeNames };
+constexpr orl::ParameterRow autogain { "autogain", "Auto Gain", ParameterKind::toggle, 0.0f, 1.0f, 1.0f };
+constexpr const orl::ParameterRow* table[] = { &tone, &mix, &mode, &shape, &orl::bypassParameter, &autogain };
+
+/** The tone in whole hertz with its unit label. */
+std::unique_ptr<juce::RangedAudioParameter> toneInHertz (const orl::ParameterRow& row)
 {
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "tone", 1 }, "Tone",
-                                                             juce::NormalisableRange<float> (200.0f, 8000.0f, 1.0f),
-                                                             1000.0f, juce::AudioParameterFloatAttributes().withLabel ("Hz")));
-    layout.add (orl::params::formatted::percent ("mix", "Mix", 100.0f, 50.0f));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
-                                                              juce::StringArray { "Warm", "Grit", "Broken" }, 0));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "shape", 1 }, "Shape",
-                                                              juce::StringArray { "Sine", "Tri", "Square", "Ramp" }, 1));
-    layout.add (orl::params::formatted::bypass());
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "autogain", 1 }, "Auto Gain", true));
-    return layout;
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, 1 }, row.name,
+                                                        juce::NormalisableRange<float> (row.minimum, row.maximum, 1.0f),
+                                                        row.defaultValue,
+                                                        juce::AudioParameterFloatAttributes().withLabel ("Hz"));
 }
 } // namespace
 
 WidgetTestProcessor::WidgetTestProcessor()
     : QuietProcessor ("Widget test", BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo())),
-      state (*this, nullptr, "ORLState", widgetLayout())
+      state (*this, nullptr, "ORLState", orl::params::createLayout (table, toneInHertz))
 {
 }
 

@@ -14,7 +14,7 @@ namespace
 {
 using namespace orl::corv;
 using orl::test::brightness;
-using orl::test::FixedTempo;
+using corvane::test::TestPlayHead;
 using lumarch::LumarchEditor;
 
 // Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
@@ -92,7 +92,9 @@ TEST_F (LumarchEditorTest, CaptionFollowsWhatTheProcessorPublishes)
 
     orl::test::setParameter (processor.apvts, "sync", 1.0f);
     orl::test::setParameter (processor.apvts, "division", 0.0f);
-    FixedTempo head;
+    TestPlayHead head; // a stopped transport with a tempo and no position
+    head.playing = false;
+    head.position = TestPlayHead::Position::none;
     head.bpm = 60.0;
     processBlock (head);
     orl::test::pumpMessages (250);
@@ -100,7 +102,7 @@ TEST_F (LumarchEditorTest, CaptionFollowsWhatTheProcessorPublishes)
 
     // No tempo from the host: the engine runs at 120 BPM, and the caption says so.
     orl::test::setParameter (processor.apvts, "division", 7.0f);
-    head.bpm = 0.0;
+    head.hasTempo = false;
     processBlock (head);
     orl::test::pumpMessages (250);
     EXPECT_EQ (tempoCaption().text, "1/8 D = 375 ms  /  120 BPM DEFAULT");

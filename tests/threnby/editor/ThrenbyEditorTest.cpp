@@ -15,7 +15,7 @@ namespace
 {
 using namespace orl::corv;
 using orl::test::brightness;
-using orl::test::FixedTempo;
+using corvane::test::TestPlayHead;
 using threnby::ThrenbyEditor;
 
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
@@ -92,13 +92,14 @@ TEST_F (ThrenbyEditorTest, CaptionFollowsTheHostTempoThatTheProcessorPublishes)
 {
     EXPECT_EQ (tempoCaption().text, "FREE  1.00 HZ  /  CYCLE 1000 MS");
     orl::test::setParameter (processor.apvts, "sync", 1.0f);
-    FixedTempo head (true); // a playing transport
+    TestPlayHead head; // a playing transport with a tempo and no position
+    head.position = TestPlayHead::Position::none;
     head.bpm = 90.0;
     processBlock (head);
     orl::test::pumpMessages (250);
     EXPECT_EQ (tempoCaption().text, "1/4 = 1.50 HZ  /  90.0 BPM");
 
-    head.bpm = 0.0;
+    head.hasTempo = false;
     processBlock (head);
     orl::test::pumpMessages (250);
     EXPECT_EQ (tempoCaption().text, "1/4 = 2.00 HZ  /  120 BPM DEFAULT");

@@ -1,6 +1,7 @@
 #include "RhythmShapes.h"
 #include "ThrenbyProcessor.h"
 #include "ThrenbyVisualiser.h"
+#include "support/SnapshotFile.h"
 #include "support/TempHome.h"
 #include "support/VisualiserTestSupport.h"
 #include "ui/Palette.h"
@@ -114,11 +115,7 @@ TEST_F (ThrenbyVisualiserTest, TideMarksItsChannels)
     const auto breath = picture();
     setParameter (processor.apvts, "mode", 1.0f);
     const auto tide = picture();
-    const auto file = juce::File (CORVANE_TEST_OUTPUT_DIR).getChildFile ("threnby-tide-strip.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (tide, out);
+    corvane::test::writeSnapshot (tide, "threnby-tide-strip");
     // "L" and "R" in (left - 22, top, 12, 14) and (left - 22, bottom - 14, 12, 14).
     const int lx = (int) (left - 22.0f);
     EXPECT_GT (drawnPixels (tide, lx, lx + 11, (int) top, (int) top + 13), 3);

@@ -1,12 +1,15 @@
 #include "PresetUiTestSupport.h"
 
+#include "support/SnapshotFile.h"
 #include "support/WindowManagerAtoms.h"
 
 namespace corvane::test
 {
 
 PresetTestEditor::PresetTestEditor (PresetProcessor& owner)
-    : orl::corv::CorvaneEditor (owner, "Tessard", "Saturation & Distortion", "1.0.0"),
+    // Tessard's backdrop and header, with the preset UI below as its only control.
+    : orl::corv::CorvaneEditor (owner, "Tessard", "Saturation & Distortion", "1.0.0",
+                                orl::corv::ShellStyle::withModeSelector (4, nullptr)),
       ui (owner.presets())
 {
     addAndMakeVisible (ui.bar);
@@ -153,13 +156,8 @@ juce::Image PresetUiTest::snapshot (const juce::String& name, juce::Component* t
 {
     auto& component = target != nullptr ? *target : static_cast<juce::Component&> (*editor);
     auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const juce::File folder (CORVANE_SNAPSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    EXPECT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << file.getFullPathName();
+    const auto file = writeSnapshot (image, name);
+    EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
     return image;
 }
 } // namespace corvane::test
