@@ -1,7 +1,7 @@
 #include "ui/CorvaneEditor.h"
 
 #include "core/ProcessorBase.h"
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 #include "presets/PresetFormat.h"
 #include "ui/CorvaneBypassButton.h"
 #include "ui/CorvaneModeSelector.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dsp/ParameterRow.h"
+#include "dsp/ParameterRow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
