@@ -10,6 +10,7 @@
 
 #include "support/NoiseBuffer.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -85,17 +86,6 @@ const Fingerprint recorded[] = {
     { "short delays", 0x496fa713d902ccdbull, 22543.922701197283, { 0x1.9bc5e2p-4, -0x1.c471f6p-4, 0x1.3c99c4p-2, -0x1.ba80bcp-11, -0x1.14b5b2p-1, -0x1.ac3286p-2, -0x1.4b9c36p-2, -0x1.212bbp-2 } },
 };
 
-class FixedTempo : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (110.0);
-        return info;
-    }
-};
-
 /** A change of the settings at the start of the block that begins at `atSecond`. */
 struct Step
 {
@@ -124,7 +114,9 @@ juce::AudioBuffer<float> render (const Run& run)
 {
     corvane::test::TempHome home;
     LumarchProcessor processor;
-    FixedTempo tempo;
+    corvane::test::TestPlayHead tempo; // the processor reads only the tempo
+    tempo.bpm = 110.0;
+    tempo.playing = false;
     processor.setPlayHead (&tempo);
     processor.setCurrentProgram (run.program);
 

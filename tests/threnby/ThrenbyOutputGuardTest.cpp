@@ -7,6 +7,7 @@
 #include "support/NoiseBuffer.h"
 #include "support/OutputFingerprint.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ using namespace threnby;
 
 namespace
 {
-class PlayingAt120 : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
-
 // Recorded from the engine as it stood before its chunk processing was split into stages.
 const corvane::test::RecordedFingerprint recorded[] = {
     { "Default", 0x35149f22b4a25d64ull, 4897.1260343441299 },
@@ -85,9 +79,8 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
 
     constexpr double sampleRate = 48000.0;
     constexpr int length = 48000, blockSize = 500, quarter = length / 4;
-    PlayingAt120 head;
-    head.info.setBpm (120.0);
-    head.info.setIsPlaying (true);
+    corvane::test::TestPlayHead head; // playing at 120 BPM, the position set by each block
+    head.position = corvane::test::TestPlayHead::Position::fixed;
     processor.setPlayHead (&head);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -100,7 +93,7 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
             setReal (processor, params::mode.id, (float) ((presetMode + start / quarter) % 4));
         if (start == length - length / 8)
             setReal (processor, params::bypass.id, 1.0f);
-        head.info.setPpqPosition (start / sampleRate * 2.0);
+        head.ppqPosition = start / sampleRate * 2.0;
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
         processor.processBlock (block, midi);
     }
