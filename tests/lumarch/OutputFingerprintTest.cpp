@@ -10,6 +10,7 @@
 
 #include "support/NoiseBuffer.h"
 #include "support/OutputFingerprint.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
 #include "support/TestPlayHead.h"
 
@@ -93,8 +94,7 @@ struct Step
 
 void set (LumarchProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
+    corvane::test::setParameter (processor.apvts, id, value);
 }
 
 struct Run

@@ -6,6 +6,7 @@
 #include "ThrenbyProcessor.h"
 #include "support/NoiseBuffer.h"
 #include "support/OutputFingerprint.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
 #include "support/TestPlayHead.h"
 
@@ -61,12 +62,6 @@ const corvane::test::RecordedFingerprint recorded[] = {
     { "Seasick Pan", 0xdf23a67a16dc8178ull, 5454.1947562442656 },
 };
 
-void setReal (ThrenbyProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 /** One second at 48 kHz in blocks of 500 (chunks of 32 and a remainder) with the host playing at
     120 BPM: a quarter in each mode, starting from the preset's own; one non-finite sample on the
     right; bypass for the last eighth. */
@@ -90,9 +85,9 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
     for (int start = 0; start < length; start += blockSize)
     {
         if (start % quarter == 0)
-            setReal (processor, params::mode.id, (float) ((presetMode + start / quarter) % 4));
+            corvane::test::setParameter (processor.apvts, params::mode.id, (float) ((presetMode + start / quarter) % 4));
         if (start == length - length / 8)
-            setReal (processor, params::bypass.id, 1.0f);
+            corvane::test::setParameter (processor.apvts, params::bypass.id, 1.0f);
         head.ppqPosition = start / sampleRate * 2.0;
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
         processor.processBlock (block, midi);
