@@ -32,4 +32,13 @@ inline juce::Rectangle<int> knob (int column, int y)
 {
     return { knobX (column), y, knobWidth, knobHeight };
 }
+
+/** Places the knobs in a row with their tops at `y`, from the first column on. */
+template <typename... Knobs>
+void placeKnobRow (int y, Knobs&... knobs)
+{
+    static_assert (sizeof... (knobs) <= knobColumns);
+    int column = 0;
+    (knobs.setBounds (knob (column++, y)), ...);
+}
 } // namespace orl::corv::layout

@@ -82,13 +82,8 @@ void LumarchEditor::layoutBody()
     row.removeFromRight (10);
     syncRow.setBounds (row, 0);
 
-    orl::corv::CorvaneRotaryKnob* upper[] = { &timeKnob, &feedbackKnob, &toneKnob, &ageKnob };
-    orl::corv::CorvaneRotaryKnob* lower[] = { &wanderKnob, &widthKnob, &mixKnob, &outputKnob };
-    for (int i = 0; i < layout::knobColumns; ++i)
-    {
-        upper[i]->setBounds (layout::knob (i, upperKnobY));
-        lower[i]->setBounds (layout::knob (i, lowerKnobY));
-    }
+    layout::placeKnobRow (upperKnobY, timeKnob, feedbackKnob, toneKnob, ageKnob);
+    layout::placeKnobRow (lowerKnobY, wanderKnob, widthKnob, mixKnob, outputKnob);
     divisionKnob.setBounds (timeKnob.getBounds());
 }
 

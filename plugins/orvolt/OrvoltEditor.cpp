@@ -34,10 +34,8 @@ void OrvoltEditor::layoutBody()
 {
     visualiser.setBounds (layout::visualiser);
 
-    orl::corv::CorvaneRotaryKnob* knobs[] = { &sizeKnob, &decayKnob, &darknessKnob, &predelayKnob,
-                                              &diffusionKnob, &widthKnob, &mixKnob, &outputKnob };
-    for (int i = 0; i < 8; ++i)
-        knobs[i]->setBounds (layout::knobX (i % 4), i < 4 ? 197 : 333, layout::knobWidth, layout::knobHeight);
+    layout::placeKnobRow (197, sizeKnob, decayKnob, darknessKnob, predelayKnob);
+    layout::placeKnobRow (333, diffusionKnob, widthKnob, mixKnob, outputKnob);
 }
 
 orl::corv::ShellStyle OrvoltEditor::shellStyle()

@@ -65,12 +65,8 @@ void TessardEditor::layoutBody()
 {
     visualiser.setBounds (layout::visualiser);
 
-    orl::corv::CorvaneRotaryKnob* top[] = { &driveKnob, &textureKnob, &toneKnob, &bodyKnob };
-    for (int i = 0; i < 4; ++i)
-        top[i]->setBounds (layout::knobX (i), 197, layout::knobWidth, layout::knobHeight);
-    orl::corv::CorvaneRotaryKnob* bottom[] = { &dynamicsKnob, &mixKnob, &outputKnob };
-    for (int i = 0; i < 3; ++i)
-        bottom[i]->setBounds (layout::knobX (i), 333, layout::knobWidth, layout::knobHeight);
+    layout::placeKnobRow (197, driveKnob, textureKnob, toneKnob, bodyKnob);
+    layout::placeKnobRow (333, dynamicsKnob, mixKnob, outputKnob);
 
     // The oversampling section fills the fourth column of the lower row.
     oversamplingCaption.setBounds (550, 333, 140, 14);

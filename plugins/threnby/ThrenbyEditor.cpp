@@ -72,13 +72,8 @@ void ThrenbyEditor::layoutBody()
 
     syncRow.setBounds (orl::corv::CorvaneSyncRow::span (rowY, rowHeight), 10);
 
-    orl::corv::CorvaneRotaryKnob* upper[] = { &rateKnob, &depthKnob, &shapeKnob, &swingKnob };
-    orl::corv::CorvaneRotaryKnob* lower[] = { &phaseKnob, &widthKnob, &mixKnob, &outputKnob };
-    for (int i = 0; i < layout::knobColumns; ++i)
-    {
-        upper[i]->setBounds (layout::knob (i, upperKnobY));
-        lower[i]->setBounds (layout::knob (i, lowerKnobY));
-    }
+    layout::placeKnobRow (upperKnobY, rateKnob, depthKnob, shapeKnob, swingKnob);
+    layout::placeKnobRow (lowerKnobY, phaseKnob, widthKnob, mixKnob, outputKnob);
     divisionKnob.setBounds (rateKnob.getBounds());
 }
 

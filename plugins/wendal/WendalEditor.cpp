@@ -30,9 +30,7 @@ void WendalEditor::layoutBody()
     // Taller than the shared strip: Wendal has only one row of knobs.
     visualiser.setBounds (0, 76, 768, 214);
 
-    orl::corv::CorvaneRotaryKnob* knobs[] = { &rateKnob, &depthKnob, &mixKnob, &outputKnob };
-    for (int i = 0; i < 4; ++i)
-        knobs[i]->setBounds (layout::knobX (i), 318, layout::knobWidth, layout::knobHeight);
+    layout::placeKnobRow (318, rateKnob, depthKnob, mixKnob, outputKnob);
 }
 
 orl::corv::ShellStyle WendalEditor::shellStyle()

@@ -53,6 +53,18 @@ protected:
         processInBlocks (instance, out, blockSize);
         return out;
     }
+
+    /** With these settings the output is the input bit for bit. */
+    void expectInputUntouched (std::initializer_list<std::pair<const char*, const char*>> settings)
+    {
+        auto instance = load (settings);
+        ASSERT_NE (instance, nullptr);
+        const auto input = noise();
+        const auto out = run (*instance, input);
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+                ASSERT_EQ (out.getSample (c, n), input.getSample (c, n)) << c << " " << n;
+    }
 };
 } // namespace
 
@@ -71,13 +83,7 @@ TEST_F (OrvoltHost, SilenceGivesExactZeros)
 
 TEST_F (OrvoltHost, MixZeroGivesTheInputBitForBit)
 {
-    auto instance = load ({ { "mix", "0" }, { "mode", "Void" }, { "width", "200" } });
-    ASSERT_NE (instance, nullptr);
-    const auto input = noise();
-    const auto out = run (*instance, input);
-    for (int c = 0; c < 2; ++c)
-        for (int n = 0; n < input.getNumSamples(); ++n)
-            ASSERT_EQ (out.getSample (c, n), input.getSample (c, n)) << c << " " << n;
+    expectInputUntouched ({ { "mix", "0" }, { "mode", "Void" }, { "width", "200" } });
 }
 
 TEST_F (OrvoltHost, MixLawAddsDryAndWetAtTheMiddle)
@@ -139,11 +145,5 @@ TEST_F (OrvoltHost, TailFollowsDecayAndPreDelay)
 
 TEST_F (OrvoltHost, BypassPassesTheInputUntouched)
 {
-    auto instance = load ({ { "bypass", "On" }, { "mode", "Void" }, { "mix", "60" } });
-    ASSERT_NE (instance, nullptr);
-    const auto input = noise();
-    const auto out = run (*instance, input);
-    for (int c = 0; c < 2; ++c)
-        for (int n = 0; n < input.getNumSamples(); ++n)
-            ASSERT_EQ (out.getSample (c, n), input.getSample (c, n)) << c << " " << n;
+    expectInputUntouched ({ { "bypass", "On" }, { "mode", "Void" }, { "mix", "60" } });
 }

@@ -3,6 +3,7 @@
 #include "support/ParameterTableChecks.h"
 
 #include "support/AllocationCounter.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
 #include "support/TestPlayHead.h"
 
@@ -19,11 +20,7 @@ namespace
 class LumarchProcessorTest : public testing::Test
 {
 protected:
-    void set (const char* id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { corvane::test::setParameter (processor.apvts, id, value); }
 
     void storeRaw (const char* id, float value) { processor.apvts.getRawParameterValue (id)->store (value); }
 

@@ -4,20 +4,20 @@
 // the recording are kept beside each hash, so a fault shows where the output went astray.
 //
 // To record the table afresh after a change that alters the arithmetic on purpose, run the test
-// with LUMARCH_RECORD_FINGERPRINTS=1 and paste what it prints.
+// with CORVANE_PRINT_FINGERPRINTS=1 and paste what it prints.
 #include "LumarchPresets.h"
 #include "LumarchProcessor.h"
 
 #include "support/NoiseBuffer.h"
+#include "support/OutputFingerprint.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 using namespace lumarch;
@@ -85,17 +85,6 @@ const Fingerprint recorded[] = {
     { "short delays", 0x496fa713d902ccdbull, 22543.922701197283, { 0x1.9bc5e2p-4, -0x1.c471f6p-4, 0x1.3c99c4p-2, -0x1.ba80bcp-11, -0x1.14b5b2p-1, -0x1.ac3286p-2, -0x1.4b9c36p-2, -0x1.212bbp-2 } },
 };
 
-class FixedTempo : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (110.0);
-        return info;
-    }
-};
-
 /** A change of the settings at the start of the block that begins at `atSecond`. */
 struct Step
 {
@@ -105,8 +94,7 @@ struct Step
 
 void set (LumarchProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
+    corvane::test::setParameter (processor.apvts, id, value);
 }
 
 struct Run
@@ -124,7 +112,9 @@ juce::AudioBuffer<float> render (const Run& run)
 {
     corvane::test::TempHome home;
     LumarchProcessor processor;
-    FixedTempo tempo;
+    corvane::test::TestPlayHead tempo; // the processor reads only the tempo
+    tempo.bpm = 110.0;
+    tempo.playing = false;
     processor.setPlayHead (&tempo);
     processor.setCurrentProgram (run.program);
 
@@ -147,24 +137,10 @@ juce::AudioBuffer<float> render (const Run& run)
 
 Fingerprint fingerprintOf (const juce::AudioBuffer<float>& buffer)
 {
+    const auto print = corvane::test::OutputFingerprint::of (buffer);
     Fingerprint f {};
-    std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a over the samples' bit patterns
-    double energy = 0.0;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-        {
-            const auto x = buffer.getSample (c, n);
-            std::uint32_t bits;
-            std::memcpy (&bits, &x, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xffu;
-                hash *= 0x100000001b3ull;
-            }
-            energy += (double) x * (double) x;
-        }
-    f.hash = hash;
-    f.energy = energy;
+    f.hash = print.hash;
+    f.energy = print.energy;
 
     // Probes spread over the run and both channels, late ones where the feedback has built up.
     const auto total = buffer.getNumChannels() * buffer.getNumSamples();
@@ -250,7 +226,7 @@ std::vector<std::pair<juce::String, Run>> runs()
 
 void printRow (const juce::String& name, const Fingerprint& f)
 {
-    std::printf ("    { \"%s\", 0x%016llxull, %.17g, { ", name.toRawUTF8(), (unsigned long long) f.hash, f.energy);
+    std::printf ("    { \"%s\", %s, { ", name.toRawUTF8(), corvane::test::rowFields (f.hash, f.energy).c_str());
     for (int k = 0; k < numProbes; ++k)
         std::printf ("%a%s", (double) f.probes[k], k + 1 < numProbes ? ", " : "");
     std::printf (" } },\n");
@@ -260,25 +236,16 @@ void printRow (const juce::String& name, const Fingerprint& f)
 TEST (LumarchOutputFingerprint, everyPresetAndModeGivesTheRecordedBits)
 {
     const auto all = runs();
-    const bool recording = std::getenv ("LUMARCH_RECORD_FINGERPRINTS") != nullptr;
-    if (! recording)
-        ASSERT_EQ (std::size (recorded), all.size());
-
-    for (size_t i = 0; i < all.size(); ++i)
-    {
-        const auto& [name, run] = all[i];
-        const auto f = fingerprintOf (render (run));
-        if (recording)
+    corvane::test::checkOrPrintTable (
+        all.size(), recorded, [&] (size_t i) { return fingerprintOf (render (all[i].second)); },
+        [&] (size_t i, const Fingerprint& f, const Fingerprint& expected)
         {
-            printRow (name, f);
-            continue;
-        }
-
-        const auto& expected = recorded[i];
-        EXPECT_EQ (name, juce::String (expected.name));
-        EXPECT_EQ (f.hash, expected.hash) << name;
-        EXPECT_EQ (f.energy, expected.energy) << name;
-        for (int k = 0; k < numProbes; ++k)
-            EXPECT_EQ (f.probes[k], expected.probes[k]) << name << ", probe " << k;
-    }
+            const auto& name = all[i].first;
+            EXPECT_EQ (name, juce::String (expected.name));
+            EXPECT_EQ (f.hash, expected.hash) << name;
+            EXPECT_EQ (f.energy, expected.energy) << name;
+            for (int k = 0; k < numProbes; ++k)
+                EXPECT_EQ (f.probes[k], expected.probes[k]) << name << ", probe " << k;
+        },
+        [&] (size_t i, const Fingerprint& f) { printRow (all[i].first, f); });
 }

@@ -1,31 +1,23 @@
 // The processor's output over every factory preset in every voicing, compared bit for bit with
 // fingerprints recorded before the engine's inner loops were reorganised: those changes must
-// not move a single sample. Set ORVOLT_PRINT_FINGERPRINTS=1 to print the table afresh.
+// not move a single sample. Set CORVANE_PRINT_FINGERPRINTS=1 to print the table afresh.
 
 #include "OrvoltPresets.h"
 #include "OrvoltProcessor.h"
 #include "support/NoiseBuffer.h"
+#include "support/OutputFingerprint.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 using namespace orvolt;
 
 namespace
 {
-struct Fingerprint
-{
-    std::uint64_t hash;
-    double energy;
-};
-
 // Preset row r in voicing v is entry 3 r + v.
-constexpr Fingerprint recorded[] = {
+constexpr corvane::test::RecordedOutput recorded[] = {
     { 0x44446d6d4b138a66ull, 12418.823967439122 },
     { 0x7d4df4dd93bd767bull, 12319.497487954955 },
     { 0xe7b5a895640de5c5ull, 12356.045351154977 },
@@ -130,41 +122,11 @@ constexpr int blockSize = 500;         // not a multiple of the sub-block, so sh
 
 void applyPreset (OrvoltProcessor& processor, const orl::presets::FactoryPreset& preset, int voicing)
 {
-    for (const auto& [id, value] : preset.values)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        const auto real = id == "mode" ? (float) voicing : value;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (real));
-    }
+    corvane::test::applyPresetValues (processor.apvts, preset, [voicing] (const juce::String& id, float value)
+                                      { return id == "mode" ? (float) voicing : value; });
 }
 
-class OutputHash
-{
-public:
-    void add (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int n = 0; n < buffer.getNumSamples(); ++n)
-            {
-                const auto x = buffer.getSample (c, n);
-                std::uint32_t bits;
-                std::memcpy (&bits, &x, sizeof bits);
-                for (int b = 0; b < 4; ++b)
-                {
-                    hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
-                }
-                energy += (double) x * (double) x;
-            }
-    }
-
-    Fingerprint result() const { return { hash, energy }; }
-
-private:
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    double energy = 0.0;
-};
-
-void run (OrvoltProcessor& processor, int numSamples, juce::int64 seed, OutputHash& hash)
+void run (OrvoltProcessor& processor, int numSamples, juce::int64 seed, corvane::test::OutputFingerprint& hash)
 {
     auto input = corvane::test::noiseBuffer (2, numSamples, seed, 0.5f);
     juce::MidiBuffer midi;
@@ -177,41 +139,32 @@ void run (OrvoltProcessor& processor, int numSamples, juce::int64 seed, OutputHa
     hash.add (input);
 }
 
-Fingerprint fingerprint (int row, int voicing)
+corvane::test::OutputFingerprint fingerprint (int row, int voicing)
 {
     const auto& table = factoryPresets();
     OrvoltProcessor processor;
     applyPreset (processor, table[(size_t) row], voicing);
     processor.prepareToPlay (48000.0, blockSize);
 
-    OutputHash hash;
+    corvane::test::OutputFingerprint hash;
     run (processor, settleSamples, 1000 + row, hash);
     applyPreset (processor, table[(size_t) (row + 1) % table.size()], (voicing + 1) % 3);
     run (processor, changeSamples, 2000 + row, hash);
-    return hash.result();
+    return hash;
 }
 } // namespace
 
 TEST (OrvoltOutputFingerprint, EveryPresetInEveryVoicingMatchesTheRecordedOutput)
 {
     corvane::test::TempHome home;
-    const auto rows = (int) factoryPresets().size();
-    const auto printing = std::getenv ("ORVOLT_PRINT_FINGERPRINTS") != nullptr;
-    if (! printing)
-        ASSERT_EQ (std::size (recorded), (size_t) rows * 3);
-
-    for (int row = 0; row < rows; ++row)
-        for (int voicing = 0; voicing < 3; ++voicing)
+    const auto rows = factoryPresets().size();
+    corvane::test::checkOrPrintTable (
+        rows * 3, recorded, [] (size_t i) { return fingerprint ((int) i / 3, (int) i % 3); },
+        [] (size_t i, const corvane::test::OutputFingerprint& actual, const corvane::test::RecordedOutput& expected)
         {
-            const auto actual = fingerprint (row, voicing);
-            if (printing)
-            {
-                std::printf ("    { 0x%016llxull, %.17g },\n", (unsigned long long) actual.hash, actual.energy);
-                continue;
-            }
-            const auto& expected = recorded[3 * row + voicing];
-            EXPECT_EQ (actual.hash, expected.hash)
-                << factoryPresets()[(size_t) row].name << " in voicing " << voicing << ": energy " << actual.energy
-                << ", recorded " << expected.energy;
-        }
+            EXPECT_EQ (actual.hash, expected.hash) << factoryPresets()[i / 3].name << " in voicing " << i % 3
+                                                   << ": energy " << actual.energy << ", recorded " << expected.energy;
+        },
+        [] (size_t, const corvane::test::OutputFingerprint& actual)
+        { std::printf ("    { %s },\n", corvane::test::rowFields (actual).c_str()); });
 }

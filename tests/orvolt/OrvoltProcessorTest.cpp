@@ -3,6 +3,7 @@
 #include "OrvoltParameterTable.h"
 #include "OrvoltProcessor.h"
 #include "ReverbTestSupport.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ protected:
     corvane::test::TempHome home;
     OrvoltProcessor processor;
 
-    void set (const char* id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { corvane::test::setParameter (processor.apvts, id, value); }
 
     void store (const char* id, float raw) { processor.apvts.getRawParameterValue (id)->store (raw); }
 

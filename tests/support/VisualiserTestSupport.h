@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SetParameter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -8,12 +10,7 @@
 
 namespace orl::test
 {
-/** Sets a parameter to a value in its own units, as the host would. */
-inline void setParameter (juce::AudioProcessorValueTreeState& state, const char* id, float value)
-{
-    auto* parameter = state.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using corvane::test::setParameter;
 
 /** Draws a visualiser's picture at scale 1 onto a transparent image of the given size. */
 template <typename Visualiser>

@@ -11,20 +11,20 @@
 //   with reassociation allowed. Its FIR sums then round differently, which moves the output by
 //   about 2e-5 at most; 5e-5 absolute is the bound.
 //
-// Set TESSARD_PRINT_REFERENCE=<path> to write both tables afresh, as <path>.fingerprints.inc and
+// Set CORVANE_PRINT_FINGERPRINTS=<path> to write both tables afresh, as <path>.fingerprints.inc and
 // <path>.samples.inc (the samples only ever from the engine before the flag change).
 
 #include "TessardFactoryPresets.h"
 #include "TessardOutputReference.h"
 #include "TessardProcessor.h"
 #include "support/NoiseBuffer.h"
+#include "support/OutputFingerprint.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,15 +41,6 @@ constexpr float closeBound = 5.0e-5f;
 
 static_assert (totalSamples / reference::sampleStride == reference::samplesPerChannel);
 
-void applyPreset (TessardProcessor& processor, const orl::presets::FactoryPreset& preset)
-{
-    for (const auto& [id, value] : preset.values)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-}
-
 struct PresetRun
 {
     reference::Fingerprint fingerprint {};
@@ -64,7 +55,7 @@ PresetRun runPreset (int row, int oversampling)
 
     auto* os = processor.apvts.getParameter (params::oversampling.id);
     os->setValueNotifyingHost (os->convertTo0to1 ((float) oversampling));
-    applyPreset (processor, presets[(size_t) row]);
+    corvane::test::applyPresetValues (processor.apvts, presets[(size_t) row]);
     processor.prepareToPlay (48000.0, blockSize);
 
     auto buffer = corvane::test::noiseBuffer (2, totalSamples, 20 + row, 0.5f);
@@ -72,27 +63,18 @@ PresetRun runPreset (int row, int oversampling)
     for (int start = 0; start < totalSamples; start += blockSize)
     {
         if (start == settleSamples - settleSamples % blockSize)
-            applyPreset (processor, presets[(size_t) (row + 1) % presets.size()]);
+            corvane::test::applyPresetValues (processor.apvts, presets[(size_t) (row + 1) % presets.size()]);
         const auto n = std::min (blockSize, totalSamples - start);
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, n);
         processor.processBlock (block, midi);
     }
 
     PresetRun run;
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    double energy = 0.0;
+    const auto print = corvane::test::OutputFingerprint::of (buffer, corvane::test::SampleHash::byWords);
+    run.fingerprint = { print.hash, print.energy };
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < totalSamples; ++i)
-        {
-            const auto x = buffer.getSample (c, i);
-            std::uint32_t bits;
-            std::memcpy (&bits, &x, sizeof bits);
-            hash = (hash ^ bits) * 0x100000001b3ull;
-            energy += (double) x * (double) x;
-            if (i % reference::sampleStride == 0)
-                run.samples.push_back (x);
-        }
-    run.fingerprint = { hash, energy };
+        for (int i = 0; i < totalSamples; i += reference::sampleStride)
+            run.samples.push_back (buffer.getSample (c, i));
     return run;
 }
 
@@ -121,10 +103,7 @@ void printReference (const std::string& path, const std::vector<PresetRun>& runs
                           "inline constexpr std::uint32_t samples[][2 * samplesPerChannel] = {\n";
     for (const auto& r : runs)
     {
-        char line[96];
-        std::snprintf (line, sizeof line, "    { 0x%016llxull, %.17g },\n", (unsigned long long) r.fingerprint.hash,
-                       r.fingerprint.energy);
-        fingerprints += line;
+        fingerprints += "    { " + corvane::test::rowFields (r.fingerprint.hash, r.fingerprint.energy) + " },\n";
         samples += "    {";
         for (size_t i = 0; i < r.samples.size(); ++i)
             samples += (i % 8 == 0 ? "\n        " : " ") + hexBits (r.samples[i]) + (i + 1 < r.samples.size() ? "," : "");
@@ -143,7 +122,7 @@ TEST (TessardOutputGuard, everyPresetAtEveryOversamplingHoldsItsOutput)
         for (int os = 0; os < 3; ++os)
             runs.push_back (runPreset (row, os));
 
-    if (const auto* path = std::getenv ("TESSARD_PRINT_REFERENCE"))
+    if (const auto* path = corvane::test::freshTableRequest())
         printReference (path, runs);
 
     ASSERT_EQ (runs.size(), std::size (reference::fingerprintsInOrder));

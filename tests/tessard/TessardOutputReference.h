@@ -1,16 +1,14 @@
 #pragma once
 
+#include "support/OutputFingerprint.h"
+
 #include <cstdint>
 
 /** Recorded output of the processor over every factory preset at 1x, 2x and 4x, for
     TessardOutputGuardTest. */
 namespace tessard::reference
 {
-struct Fingerprint
-{
-    std::uint64_t hash;
-    double energy;
-};
+using Fingerprint = corvane::test::RecordedOutput;
 
 constexpr int sampleStride = 256;
 constexpr int samplesPerChannel = 64;

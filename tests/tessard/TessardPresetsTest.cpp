@@ -1,6 +1,7 @@
 #include "TessardFactoryPresets.h"
 #include "TessardProcessor.h"
 #include "presets/PresetManager.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -107,11 +108,7 @@ struct TessardPresetEngine : ::testing::Test
     TessardProcessor processor;
     orl::presets::PresetManager& presets = *processor.getPresetManager();
 
-    void set (const char* id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { corvane::test::setParameter (processor.apvts, id, value); }
 
     float get (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
 };

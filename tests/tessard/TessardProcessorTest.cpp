@@ -2,6 +2,7 @@
 #include "support/ParameterTableChecks.h"
 #include "TessardParameterTable.h"
 #include "support/AllocationCounter.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ struct ProcessorFixture : ::testing::Test
 
     void setRaw (const char* id, float value) { processor.apvts.getRawParameterValue (id)->store (value); }
 
-    void setReal (const char* id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void setReal (const char* id, float value) { corvane::test::setParameter (processor.apvts, id, value); }
 
     /** Lets the latency timer run. */
     static void pumpMessages (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }

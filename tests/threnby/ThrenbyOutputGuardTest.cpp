@@ -6,7 +6,9 @@
 #include "ThrenbyProcessor.h"
 #include "support/NoiseBuffer.h"
 #include "support/OutputFingerprint.h"
+#include "support/SetParameter.h"
 #include "support/TempHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +18,6 @@ using namespace threnby;
 
 namespace
 {
-class PlayingAt120 : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
-
 // Recorded from the engine as it stood before its chunk processing was split into stages.
 const corvane::test::RecordedFingerprint recorded[] = {
     { "Default", 0x35149f22b4a25d64ull, 4897.1260343441299 },
@@ -67,12 +62,6 @@ const corvane::test::RecordedFingerprint recorded[] = {
     { "Seasick Pan", 0xdf23a67a16dc8178ull, 5454.1947562442656 },
 };
 
-void setReal (ThrenbyProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 /** One second at 48 kHz in blocks of 500 (chunks of 32 and a remainder) with the host playing at
     120 BPM: a quarter in each mode, starting from the preset's own; one non-finite sample on the
     right; bypass for the last eighth. */
@@ -85,9 +74,8 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
 
     constexpr double sampleRate = 48000.0;
     constexpr int length = 48000, blockSize = 500, quarter = length / 4;
-    PlayingAt120 head;
-    head.info.setBpm (120.0);
-    head.info.setIsPlaying (true);
+    corvane::test::TestPlayHead head; // playing at 120 BPM, the position set by each block
+    head.position = corvane::test::TestPlayHead::Position::fixed;
     processor.setPlayHead (&head);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -97,10 +85,10 @@ corvane::test::OutputFingerprint run (const orl::presets::FactoryPreset& preset)
     for (int start = 0; start < length; start += blockSize)
     {
         if (start % quarter == 0)
-            setReal (processor, params::mode.id, (float) ((presetMode + start / quarter) % 4));
+            corvane::test::setParameter (processor.apvts, params::mode.id, (float) ((presetMode + start / quarter) % 4));
         if (start == length - length / 8)
-            setReal (processor, params::bypass.id, 1.0f);
-        head.info.setPpqPosition (start / sampleRate * 2.0);
+            corvane::test::setParameter (processor.apvts, params::bypass.id, 1.0f);
+        head.ppqPosition = start / sampleRate * 2.0;
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
         processor.processBlock (block, midi);
     }

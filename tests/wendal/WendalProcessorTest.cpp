@@ -1,5 +1,6 @@
 #include "WendalProcessor.h"
 #include "support/ParameterTableChecks.h"
+#include "support/SetParameter.h"
 #include "WendalParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@ namespace
 {
 void setReal (wendal::WendalProcessor& p, const char* id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
+    corvane::test::setParameter (p.apvts, id, value);
 }
 
 juce::AudioProcessor::BusesLayout layout (juce::AudioChannelSet in, juce::AudioChannelSet out)
