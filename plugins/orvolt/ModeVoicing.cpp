@@ -5,6 +5,8 @@
 
 namespace orvolt
 {
+// The voicings are laid out by the groups of ModeVoicing's fields, not by the formatter.
+// clang-format off
 const ModeVoicing roomVoicing {
     0.5f, 1.5f,
     { 8.9f, 10.7f, 12.3f, 13.9f, 15.7f, 17.9f, 20.3f, 23.3f },
@@ -40,6 +42,7 @@ const ModeVoicing voidVoicing {
     0.6f, 250.0f, 0.8f, 0.75f,
     110.0f, 2.25f, 1.0f
 };
+// clang-format on
 
 static_assert (sizeof (ModeVoicing) == 44 * 4, "a voicing is 44 four-byte constants");
 

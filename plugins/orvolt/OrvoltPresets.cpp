@@ -18,7 +18,7 @@ orl::presets::FactoryPreset makeFactoryPreset (const char* name, const char* cat
                       { params::decay.id, decay },           { params::darkness.id, darkness },
                       { params::predelay.id, predelay },     { params::diffusion.id, diffusion },
                       { params::width.id, width },           { params::mix.id, mix },
-                      { params::output.id, output } };
+                      { params::output.id, output }, };
     return preset;
 }
 

@@ -18,7 +18,7 @@ orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const j
                       { params::texture.id, texture },   { params::tone.id, tone },
                       { params::body.id, body },         { params::dynamics.id, dynamics },
                       { params::mix.id, mix },           { params::output.id, outputDb },
-                      { params::autogain.id, 1.0f } };
+                      { params::autogain.id, 1.0f }, };
     return preset;
 }
 

@@ -8,11 +8,14 @@ orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const j
                                                float rateHz, float depthPercent, float mixPercent, float outputDb,
                                                const juce::String& description, const juce::String& intendedUse)
 {
-    return { name, category, description, intendedUse,
-             { { params::rate.id, rateHz },
-               { params::depth.id, depthPercent },
-               { params::mix.id, mixPercent },
-               { params::output.id, outputDb } } };
+    orl::presets::FactoryPreset preset { name, category, description, intendedUse, {} };
+    preset.values = {
+        { params::rate.id, rateHz },
+        { params::depth.id, depthPercent },
+        { params::mix.id, mixPercent },
+        { params::output.id, outputDb },
+    };
+    return preset;
 }
 
 const std::vector<orl::presets::FactoryPreset>& factoryPresets()

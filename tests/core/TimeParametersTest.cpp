@@ -8,7 +8,7 @@ TEST (TimeParameters, SecondsText)
 {
     const std::pair<float, const char*> cases[] = { { 5.0f, "5.00 s" },   { 0.3f, "0.30 s" },  { 9.999f, "10.00 s" },
                                                     { 10.0f, "10.0 s" },  { 12.5f, "12.5 s" }, { 20.0f, "20.0 s" },
-                                                    { 2.345f, "2.35 s" } };
+                                                    { 2.345f, "2.35 s" }, };
     for (auto [value, text] : cases)
         EXPECT_EQ (secondsToText (value), juce::String (text)) << value;
 }

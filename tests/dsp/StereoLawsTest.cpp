@@ -7,7 +7,7 @@ using namespace orl::dsp;
 TEST (StereoLaws, EffectiveWidth)
 {
     const std::pair<float, float> cases[] = { { -0.3f, 0.0f }, { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 1.0f, 1.0f },
-                                              { 1.25f, 1.1f }, { 1.5f, 1.2f }, { 2.0f, 1.4f }, { 2.5f, 1.4f } };
+                                              { 1.25f, 1.1f }, { 1.5f, 1.2f }, { 2.0f, 1.4f }, { 2.5f, 1.4f }, };
     for (auto [w, expected] : cases)
         EXPECT_FLOAT_EQ (effectiveWidth (w), expected) << w;
 }

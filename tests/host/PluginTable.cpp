@@ -18,6 +18,8 @@ EditorRow editorWithKnob (const char* id, int cellX, int cellY)
     return { 768, 512, id, cellX + 70, cellY + 61 };
 }
 
+// One row a parameter, as the host lists them: laid out by hand, not by the formatter.
+// clang-format off
 PluginRow wendal()
 {
     // rate: 0.05..8 Hz, skewed for a centre of 1 Hz.
@@ -125,6 +127,7 @@ PluginRow tessard()
              { { 0, "Default" }, { 3, "Velvet Drive" }, { 25, "Velcro Gate" }, { 39, "Dying Battery" } },
              editorWithKnob ("texture", 238, 197) };
 }
+// clang-format on
 } // namespace
 
 // Each module joins every conformance check with one row: write a function like wendal() above

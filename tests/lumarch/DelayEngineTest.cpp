@@ -81,7 +81,7 @@ TEST (DelayEngine, targetDelayFollowsTimeOrTempo)
 TEST (DelayEngine, prepareSizesTheLinesForTheLongestDelay)
 {
     const std::pair<double, int> cases[] = { { 22050.0, 131072 }, { 44100.0, 262144 }, { 48000.0, 262144 },
-                                             { 88200.0, 524288 }, { 96000.0, 524288 }, { 192000.0, 1048576 } };
+                                             { 88200.0, 524288 }, { 96000.0, 524288 }, { 192000.0, 1048576 }, };
     for (auto [rate, length] : cases)
     {
         DelayEngine engine;
@@ -108,7 +108,7 @@ TEST (DelayEngine, prepareSizesTheLinesForTheLongestDelay)
 TEST (DelayEngine, snapshotFeedbackIsLimited)
 {
     const std::pair<float, float> cases[] = { { 2.0f, 0.95f }, { 0.95f, 0.95f }, { 0.5f, 0.5f }, { 0.0f, 0.0f },
-                                              { -1.0f, 0.0f }, { nanF, 0.0f }, { infF, 0.95f } };
+                                              { -1.0f, 0.0f }, { nanF, 0.0f }, { infF, 0.95f }, };
     for (auto [given, used] : cases)
     {
         DelayEngine engine;
@@ -127,7 +127,7 @@ TEST (DelayEngine, pureHelpers)
     EXPECT_FLOAT_EQ (DelayEngine::onePoleCoefficient (0.2, 48000.0), (float) poleCoefficient (1.0, 48000.0));
 
     const std::pair<float, double> clips[] = { { 0.5f, 0.5 }, { -0.9f, -0.9 }, { 0.95f, 0.9 + 0.1 * std::tanh (0.5) },
-                                               { -2.0f, -(0.9 + 0.1 * std::tanh (11.0)) }, { 1.0e30f, 1.0 } };
+                                               { -2.0f, -(0.9 + 0.1 * std::tanh (11.0)) }, { 1.0e30f, 1.0 }, };
     for (auto [x, y] : clips)
     {
         EXPECT_NEAR (DelayEngine::softClip (x), y, 1e-7) << x;

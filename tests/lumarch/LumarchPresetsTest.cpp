@@ -88,7 +88,7 @@ TEST (LumarchPresets, tableShape)
         }
     }
     const std::map<juce::String, int> counts { { "Dark", 7 },  { "Tape-like", 6 }, { "Guitar", 6 },      { "Clean", 5 },
-                                               { "Vocal", 5 }, { "Rhythmic", 5 },  { "Experimental", 5 } };
+                                               { "Vocal", 5 }, { "Rhythmic", 5 },  { "Experimental", 5 }, };
     EXPECT_EQ (perCategory, counts);
 
     // Row 0 is the parameter defaults, with no texts.
@@ -120,7 +120,7 @@ TEST (LumarchPresets, hostProgramsLoadTheRows)
     EXPECT_EQ (processor.getCurrentProgram(), 38);
     const std::pair<const char*, float> comb[] = { { "mode", 0 },      { "time", 12 },  { "sync", 0 },   { "division", 2 },
                                                    { "feedback", 85 }, { "tone", 80 },  { "age", 0 },    { "wander", 0 },
-                                                   { "width", 100 },   { "mix", 30 },   { "output", -2 }, { "pingpong", 0 } };
+                                                   { "width", 100 },   { "mix", 30 },   { "output", -2 }, { "pingpong", 0 }, };
     for (auto [id, value] : comb)
         EXPECT_NEAR (realValue (processor, id), value, 1e-4) << id;
     EXPECT_EQ (realValue (processor, "bypass"), 1.0f); // presets never touch the bypass

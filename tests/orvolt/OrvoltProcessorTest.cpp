@@ -64,7 +64,7 @@ TEST_F (OrvoltProcessorTest, ParameterTexts)
     const Case cases[] = { { "mode", 0, "Room" },          { "mode", 2, "Void" },           { "size", 12.5f, "12 %" },
                            { "decay", 0.3f, "0.30 s" },    { "decay", 12.5f, "12.5 s" },    { "decay", 20, "20.0 s" },
                            { "predelay", 7.5f, "7.5 ms" }, { "predelay", 123.4f, "123.4 ms" }, { "predelay", 200, "200 ms" },
-                           { "output", -18, "-18.0 dB" },  { "output", 6.5f, "+6.5 dB" },   { "width", 200, "200 %" } };
+                           { "output", -18, "-18.0 dB" },  { "output", 6.5f, "+6.5 dB" },   { "width", 200, "200 %" }, };
     for (const auto& c : cases)
     {
         auto* p = processor.apvts.getParameter (c.id);

@@ -167,7 +167,7 @@ TEST (ReverbTank, FollowsThePlainChainOverSecondsOfNoise)
     // Every voicing; a steady size and one that moves every sample.
     const Case cases[] = { { 0, 1.2f, 0.3f, 0.6f, 0.4f, 0.4f }, { 1, 4.0f, 0.55f, 0.8f, 0.7f, 0.7f },
                            { 2, 12.0f, 0.8f, 1.0f, 1.0f, 1.0f }, { 1, 2.5f, 0.2f, 0.3f, 0.2f, 0.9f },
-                           { 2, 6.0f, 0.5f, 0.5f, 0.9f, 0.3f } };
+                           { 2, 6.0f, 0.5f, 0.5f, 0.9f, 0.3f }, };
     constexpr double rate = 48000.0;
     constexpr int length = 3 * 48000, block = 32;
 

@@ -50,7 +50,7 @@ TEST (TessardPresets, tableShape)
     EXPECT_EQ (velvet.name, "Velvet Drive");
     const std::pair<const char*, float> expected[] = { { "mode", 0 }, { "drive", 62 }, { "texture", 60 }, { "tone", 40 },
                                                        { "body", 56 }, { "dynamics", 30 }, { "mix", 100 },
-                                                       { "output", -1 }, { "autogain", 1 } };
+                                                       { "output", -1 }, { "autogain", 1 }, };
     for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ (velvet.values[i], std::make_pair (juce::String (expected[i].first), expected[i].second));
     EXPECT_EQ (table[39].name, "Dying Battery");
@@ -83,7 +83,7 @@ TEST (TessardPresets, parameterFilter)
     struct Case { const char* id; bool factory; bool stored; };
     const Case cases[] = { { "bypass", true, false },       { "bypass", false, false }, { "oversampling", true, false },
                            { "oversampling", false, true }, { "drive", true, true },    { "autogain", false, true },
-                           { "Bypass", true, true } };
+                           { "Bypass", true, true }, };
     for (const auto& c : cases)
         EXPECT_EQ (hooks.isPresetParameter (c.id, c.factory), c.stored) << c.id << " " << c.factory;
     EXPECT_FALSE (hooks.captureExtras || hooks.validateExtras || hooks.applyExtras || hooks.extrasFingerprint

@@ -73,7 +73,7 @@ TEST_F (ProcessorFixture, snapshotRules)
     }
 
     const std::pair<float, float> gains[] = { { -24.0f, 0.0630957f }, { 12.0f, 3.9810717f }, { 0.0f, 1.0f },
-                                              { -100.0f, 0.0f }, { std::nanf (""), 0.0f } };
+                                              { -100.0f, 0.0f }, { std::nanf (""), 0.0f }, };
     for (auto [dB, gain] : gains)
     {
         setRaw (tessard::params::output.id, dB);

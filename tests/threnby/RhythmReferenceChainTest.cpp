@@ -126,7 +126,7 @@ TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
     };
     const Case cases[] = { { 0, 2.0f, 0.8f, 0.3f, 0.2f, 45.0f, 1.4f, 1.0f },   { 0, 0.7f, 0.5f, 0.8f, 0.0f, 0.0f, 1.0f, 0.6f },
                            { 1, 1.5f, 1.0f, 0.5f, 0.5f, 90.0f, 0.6f, 1.0f },   { 2, 1.2f, 0.9f, 0.2f, 0.4f, 30.0f, 1.8f, 0.8f },
-                           { 3, 6.0f, 1.0f, 0.6f, 0.7f, 180.0f, 1.0f, 1.0f },  { 3, 13.0f, 0.7f, 0.0f, 0.3f, 10.0f, 1.2f, 0.9f } };
+                           { 3, 6.0f, 1.0f, 0.6f, 0.7f, 180.0f, 1.0f, 1.0f },  { 3, 13.0f, 0.7f, 0.0f, 0.3f, 10.0f, 1.2f, 0.9f }, };
     constexpr double rate = 48000.0;
     constexpr int length = 3 * 48000, blockSize = 480;
 

@@ -67,7 +67,7 @@ TEST_F (LumarchVisualiserTest, AnimatedOnlyInDriftWithSomeWander)
 {
     struct Case { float mode, wander; bool animated; };
     const Case cases[] = { { 1.0f, 15.0f, false }, { 0.0f, 100.0f, false }, { 2.0f, 15.0f, true },
-                           { 2.0f, 0.0f, false },  { 2.0f, 0.5f, false },   { 2.0f, 1.0f, true } };
+                           { 2.0f, 0.0f, false },  { 2.0f, 0.5f, false },   { 2.0f, 1.0f, true }, };
     for (const auto& c : cases)
     {
         setParameter (processor.apvts, "mode", c.mode);

@@ -42,7 +42,7 @@ TEST (OrvoltVisualiser, KeyCoversTheSixDrawnParametersAndNeverAnimates)
     EXPECT_EQ (visualiser.cacheKey(), key);
 
     for (auto [id, value] : { std::pair { "mode", 2.0f }, { "size", 56.0f }, { "decay", 3.1f }, { "darkness", 64.0f },
-                              { "predelay", 26.0f }, { "diffusion", 74.0f } })
+                              { "predelay", 26.0f }, { "diffusion", 74.0f }, })
     {
         orvolt::OrvoltProcessor fresh;
         orvolt::OrvoltVisualiser changed (snapshotOf (fresh));
