@@ -75,7 +75,8 @@ void orvoltPictureRedraw (benchmark::State& state)
 {
     gui();
     orvolt::OrvoltProcessor processor;
-    orvolt::OrvoltVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+    orvolt::OrvoltVisualiser visualiser ([&processor]
+                                         { return processor.snapshotParameters(); });
     juce::Image picture (juce::Image::ARGB, 768, 116, true, juce::SoftwareImageType());
     for (auto _ : state)
     {

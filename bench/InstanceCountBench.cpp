@@ -62,7 +62,8 @@ void tessardInstances (benchmark::State& state)
 {
     tessard::ParameterSnapshot settings;
     settings.oversampling = 1;
-    runInstances (state, [&] { return prepared<tessard::SaturationEngine> (settings); }, processWith (settings));
+    runInstances (state, [&]
+                  { return prepared<tessard::SaturationEngine> (settings); }, processWith (settings));
 }
 
 /** range(1) is the voicing: the windows its lines read span more memory from Room to Void. */
@@ -70,39 +71,37 @@ void orvoltInstances (benchmark::State& state)
 {
     auto settings = corvane::bench::orvoltSettings();
     settings.mode = (int) state.range (1);
-    runInstances (state, [&] { return prepared<orvolt::ReverbEngine> (settings); }, processWith (settings));
+    runInstances (state, [&]
+                  { return prepared<orvolt::ReverbEngine> (settings); }, processWith (settings));
 }
 
 void lumarchInstances (benchmark::State& state)
 {
     const auto settings = corvane::bench::lumarchSettings();
-    runInstances (state, [&] { return prepared<lumarch::DelayEngine> (settings); }, processWith (settings));
+    runInstances (state, [&]
+                  { return prepared<lumarch::DelayEngine> (settings); }, processWith (settings));
 }
 
 void threnbyInstances (benchmark::State& state)
 {
     const auto settings = corvane::bench::threnbySettings (0);
     const auto transport = corvane::bench::threnbyTransport();
-    runInstances (state, [&] { return prepared<threnby::RhythmEngine> (settings); },
-                  [settings, transport] (threnby::RhythmEngine& engine, juce::AudioBuffer<float>& buffer)
+    runInstances (state, [&]
+                  { return prepared<threnby::RhythmEngine> (settings); }, [settings, transport] (threnby::RhythmEngine& engine, juce::AudioBuffer<float>& buffer)
                   {
                       engine.setParameters (settings);
-                      engine.process (buffer, transport);
-                  });
+                      engine.process (buffer, transport); });
 }
 
 void wendalInstances (benchmark::State& state)
 {
     const auto settings = corvane::bench::wendalSettings();
-    runInstances (state,
-                  [&]
+    runInstances (state, [&]
                   {
                       auto engine = std::make_unique<wendal::ChorusEngine>();
                       engine->setParameters (settings);
                       engine->prepare (sampleRate, 2);
-                      return engine;
-                  },
-                  processWith (settings));
+                      return engine; }, processWith (settings));
 }
 } // namespace
 

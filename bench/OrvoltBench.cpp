@@ -26,7 +26,7 @@ void run (benchmark::State& state, bool crossfading)
         engine.process (buffer);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         twoTankBlocks += engine.getTank (0).state != orvolt::TankState::idle
-                         && engine.getTank (1).state != orvolt::TankState::idle;
+            && engine.getTank (1).state != orvolt::TankState::idle;
         ++block;
     }
     state.counters["s/frame"] = corvane::bench::perFrame (blockSize);

@@ -16,8 +16,10 @@ juce::AudioParameterFloatAttributes withText (std::function<juce::String (float)
                                               std::function<float (const juce::String&)> fromText)
 {
     return juce::AudioParameterFloatAttributes()
-        .withStringFromValueFunction ([toText] (float value, int) { return toText (value); })
-        .withValueFromStringFunction ([fromText] (const juce::String& text) { return fromText (text); });
+        .withStringFromValueFunction ([toText] (float value, int)
+                                      { return toText (value); })
+        .withValueFromStringFunction ([fromText] (const juce::String& text)
+                                      { return fromText (text); });
 }
 
 float parseNumber (const juce::String& text)

@@ -68,9 +68,9 @@ struct DelayLine
         const auto fm1 = f - 1.0f;
         const auto fm2 = f - 2.0f;
         return tap (i - 1) * (-f * fm1 * fm2 * sixth)
-             + tap (i) * (fp1 * fm1 * fm2 * 0.5f)
-             + tap (i + 1) * (-f * fp1 * fm2 * 0.5f)
-             + tap (i + 2) * (f * fp1 * fm1 * sixth);
+            + tap (i) * (fp1 * fm1 * fm2 * 0.5f)
+            + tap (i + 1) * (-f * fp1 * fm2 * 0.5f)
+            + tap (i + 2) * (f * fp1 * fm1 * sixth);
     }
 };
 } // namespace orl::dsp

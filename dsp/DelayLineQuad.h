@@ -30,9 +30,9 @@ template <typename Neighbours>
     const auto fm1 = f - one;
     const auto fm2 = f - two;
     return rows[3] * (-f * fm1 * fm2 * sixth)
-         + rows[2] * (fp1 * fm1 * fm2 * half)
-         + rows[1] * (-f * fp1 * fm2 * half)
-         + rows[0] * (f * fp1 * fm1 * sixth);
+        + rows[2] * (fp1 * fm1 * fm2 * half)
+        + rows[1] * (-f * fp1 * fm2 * half)
+        + rows[0] * (f * fp1 * fm1 * sixth);
 }
 
 /** A lane's four neighbours from `base` on sit side by side in its ring: one load, unless they
@@ -53,11 +53,10 @@ template <typename Neighbours>
 inline Float4 readLagrangeAhead (const DelayLine* const (&lines)[4], const Float4& delay, int pushesAhead) noexcept
 {
     return detail::lagrangeLanes (delay, [&lines, pushesAhead] (int lane, int whole)
-    {
+                                  {
         const auto& line = *lines[lane];
         return detail::loadNeighbours (line.buffer.data(), (line.writeIndex + pushesAhead - 1 - whole) & line.mask,
-                                       line.mask);
-    });
+                                       line.mask); });
 }
 
 /** Third-order Lagrange reads of four delay lines at once, lane k from lines[k] (the same line
@@ -72,8 +71,6 @@ inline Float4 readLagrange (const DelayLine* const (&lines)[4], const Float4& de
 inline Float4 readLagrange (const float* const (&data)[4], int writeIndex, int mask, const Float4& delay) noexcept
 {
     return detail::lagrangeLanes (delay, [&] (int lane, int whole)
-    {
-        return detail::loadNeighbours (data[lane], (writeIndex - 1 - whole) & mask, mask);
-    });
+                                  { return detail::loadNeighbours (data[lane], (writeIndex - 1 - whole) & mask, mask); });
 }
 } // namespace orl::dsp

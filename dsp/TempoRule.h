@@ -4,7 +4,7 @@
 namespace orl
 {
 /** The twelve note divisions' names, in "division" parameter order. */
-inline constexpr const char* tempoDivisionNames[] = { "1/1",   "1/2",   "1/4",    "1/8",   "1/16",  "1/32",
+inline constexpr const char* tempoDivisionNames[] = { "1/1", "1/2", "1/4", "1/8", "1/16", "1/32",
                                                       "1/4 D", "1/8 D", "1/16 D", "1/4 T", "1/8 T", "1/16 T" };
 
 /** Length of a division in beats (quarter notes), in "division" parameter order

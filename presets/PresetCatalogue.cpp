@@ -150,11 +150,9 @@ std::vector<int> PresetCatalogue::filter (const juce::String& searchText, const 
 
         const auto& info = entry.info;
         const auto matches = std::all_of (tokens.begin(), tokens.end(), [&info] (const juce::String& token)
-        {
-            return info.name.containsIgnoreCase (token) || info.category.containsIgnoreCase (token)
-                || info.description.containsIgnoreCase (token) || info.intendedUse.containsIgnoreCase (token)
-                || info.author.containsIgnoreCase (token);
-        });
+                                          { return info.name.containsIgnoreCase (token) || info.category.containsIgnoreCase (token)
+                                                || info.description.containsIgnoreCase (token) || info.intendedUse.containsIgnoreCase (token)
+                                                || info.author.containsIgnoreCase (token); });
         if (! matches)
             continue;
 
@@ -172,7 +170,8 @@ std::vector<int> PresetCatalogue::filter (const juce::String& searchText, const 
     }
 
     std::stable_sort (passed.begin(), passed.end(),
-                      [] (const auto& a, const auto& b) { return a.first < b.first; });
+                      [] (const auto& a, const auto& b)
+                      { return a.first < b.first; });
 
     std::vector<int> result;
     result.reserve (passed.size());

@@ -42,7 +42,7 @@ juce::String PresetCatalogue::setFavourite (const juce::String& key, bool favour
     // The list must be read from disk before it is changed, or the write would drop it.
     ensureScanned();
     return changeFavourites ([this, &key, favourite]
-    {
+                             {
         if (hasFavourite (key) == favourite)
             return false;
 
@@ -50,21 +50,19 @@ juce::String PresetCatalogue::setFavourite (const juce::String& key, bool favour
             addFavourite (key);
         else
             removeFavourite (key);
-        return true;
-    });
+        return true; });
 }
 
 juce::String PresetCatalogue::moveFavourite (const juce::String& key, const juce::String& newKey)
 {
     return changeFavourites ([this, &key, &newKey]
-    {
+                             {
         if (! hasFavourite (key))
             return false;
         removeFavourite (key);
         if (newKey.isNotEmpty() && ! hasFavourite (newKey))
             addFavourite (newKey);
-        return true;
-    });
+        return true; });
 }
 
 juce::String PresetCatalogue::changeFavourites (const std::function<bool()>& change)

@@ -87,9 +87,12 @@ std::unique_ptr<juce::XmlElement> presetToXml (const PresetData& data)
     auto* info = root->createNewChildElement ("Info");
     info->setAttribute ("name", data.info.name);
     info->setAttribute ("category", data.info.category);
-    if (data.info.description.isNotEmpty()) info->setAttribute ("description", data.info.description);
-    if (data.info.intendedUse.isNotEmpty()) info->setAttribute ("intendedUse", data.info.intendedUse);
-    if (data.info.author.isNotEmpty())      info->setAttribute ("author", data.info.author);
+    if (data.info.description.isNotEmpty())
+        info->setAttribute ("description", data.info.description);
+    if (data.info.intendedUse.isNotEmpty())
+        info->setAttribute ("intendedUse", data.info.intendedUse);
+    if (data.info.author.isNotEmpty())
+        info->setAttribute ("author", data.info.author);
 
     auto* parameters = root->createNewChildElement ("Parameters");
     for (const auto& [id, value] : data.values)
@@ -125,12 +128,12 @@ bool loadPresetFile (const juce::File& file, const Expectation& expectation,
     juce::String text;
     switch (readTextFileLimited (file, maxPresetFileBytes, text))
     {
-        case ReadResult::ok:       break;
+        case ReadResult::ok: break;
         case ReadResult::tooLarge: return fail (error, tooLarge);
         // It was a regular file a moment ago: it cannot be opened (no right to read it) or
         // read (an input error), or it has been replaced since.
         case ReadResult::notRegular:
-        case ReadResult::failed:   return fail (error, "Cannot read " + file.getFullPathName());
+        case ReadResult::failed: return fail (error, "Cannot read " + file.getFullPathName());
     }
 
     juce::String parseError;
@@ -162,8 +165,7 @@ bool readHeader (const juce::XmlElement& xml, const Expectation& expectation, Pr
     if (data.format < 1)
         return fail (error, "The preset has no valid format version.");
     if (data.format > presetFormatVersion)
-        return fail (error, "The preset was saved by a newer version of the plugin (format "
-                                + juce::String (data.format) + ").");
+        return fail (error, "The preset was saved by a newer version of the plugin (format " + juce::String (data.format) + ").");
 
     data.product = xml.getStringAttribute ("product");
     data.productName = xml.getStringAttribute ("productName");
@@ -172,7 +174,7 @@ bool readHeader (const juce::XmlElement& xml, const Expectation& expectation, Pr
     if (data.product != expectation.productId)
     {
         const auto owner = data.productName.isNotEmpty() ? data.productName
-                         : data.product.isNotEmpty()     ? data.product
+            : data.product.isNotEmpty()                  ? data.product
                                                          : juce::String ("another product");
         return fail (error, "This preset belongs to " + owner + ", not this plugin.");
     }
@@ -270,8 +272,7 @@ bool parsePreset (const juce::XmlElement& xml, const Expectation& expectation,
     {
         juce::String extrasError;
         if (! expectation.validateExtras (data.extras, extrasError))
-            return fail (error, extrasError.isNotEmpty() ? extrasError
-                                                         : juce::String ("The preset's module state is invalid."));
+            return fail (error, extrasError.isNotEmpty() ? extrasError : juce::String ("The preset's module state is invalid."));
     }
 
     out = std::move (data);

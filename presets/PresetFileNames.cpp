@@ -72,6 +72,6 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder)
     // File equality follows the platform: case-sensitive where names are.
     const auto name = file.getFileName();
     return folder != juce::File() && name.isNotEmpty() && name != "." && name != ".."
-           && file.getParentDirectory() == folder;
+        && file.getParentDirectory() == folder;
 }
 } // namespace orl::presets

@@ -149,8 +149,8 @@ void PresetManager::apply (const PresetData& data)
     {
         const auto found = data.values.find (parameter->getParameterID());
         const auto value = found != data.values.end()
-                               ? found->second
-                               : parameter->convertFrom0to1 (parameter->getDefaultValue());
+            ? found->second
+            : parameter->convertFrom0to1 (parameter->getDefaultValue());
         setParameterTo (*parameter, parameter->convertTo0to1 (value));
     }
 

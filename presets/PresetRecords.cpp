@@ -14,7 +14,8 @@ float FactoryPreset::valueFor (const juce::RangedAudioParameter& parameter) cons
 
 std::function<bool (const juce::String&, bool)> defaultPresetParameterFilter()
 {
-    return [] (const juce::String& id, bool) { return id != "bypass"; };
+    return [] (const juce::String& id, bool)
+    { return id != "bypass"; };
 }
 
 PresetResult PresetResult::ok (const juce::String& key, const juce::String& message)

@@ -56,8 +56,8 @@ juce::String installedFileName (const juce::String& fileName)
         const auto extension = name.fromLastOccurrenceOf (".", true, false);
         const auto base = name.dropLastCharacters (extension.length());
         name = base.isNotEmpty() && extension.getNumBytesAsUTF8() < maxInstalledNameBytes / 2
-                   ? base.dropLastCharacters (1) + extension
-                   : name.dropLastCharacters (1);
+            ? base.dropLastCharacters (1) + extension
+            : name.dropLastCharacters (1);
     }
 
     if (name.isEmpty() || name.startsWith ("."))
@@ -134,8 +134,8 @@ juce::StringArray buildResourcesForExport (PresetData& data)
     {
         // Escaped text may take up to ten bytes a character ("&#1114111;").
         return (juce::int64) resource["data"].toString().length()
-               + 10 * (juce::int64) (resource["id"].toString().length() + resource["fileName"].toString().length())
-               + 64;
+            + 10 * (juce::int64) (resource["id"].toString().length() + resource["fileName"].toString().length())
+            + 64;
     };
 
     for (const auto& node : resourceNodes (data.extras))

@@ -140,10 +140,10 @@ bool writeTextFileSafely (const juce::File& file, const juce::String& text, juce
 {
     switch (writeText (file, text, true))
     {
-        case WriteFailure::none:    return true;
-        case WriteFailure::folder:  error = folderError (file); return false;
+        case WriteFailure::none: return true;
+        case WriteFailure::folder: error = folderError (file); return false;
         case WriteFailure::write:
-        case WriteFailure::exists:  error = writeError (file); return false;
+        case WriteFailure::exists: error = writeError (file); return false;
         case WriteFailure::replace: error = "Cannot replace " + file.getFullPathName(); return false;
     }
 
@@ -154,8 +154,8 @@ bool writeBinaryFileSafely (const juce::File& file, const juce::MemoryBlock& dat
 {
     switch (writeThroughTemporary (file, data.getData(), data.getSize(), false, true))
     {
-        case WriteFailure::none:    return true;
-        case WriteFailure::folder:  error = folderError (file); return false;
+        case WriteFailure::none: return true;
+        case WriteFailure::folder: error = folderError (file); return false;
         case WriteFailure::write:
         case WriteFailure::exists:
         case WriteFailure::replace: error = writeError (file); return false;
@@ -168,9 +168,9 @@ NewFileResult writeNewTextFileSafely (const juce::File& file, const juce::String
 {
     switch (writeText (file, text, false))
     {
-        case WriteFailure::none:    return NewFileResult::written;
-        case WriteFailure::exists:  return NewFileResult::alreadyExists;
-        case WriteFailure::folder:  error = folderError (file); return NewFileResult::failed;
+        case WriteFailure::none: return NewFileResult::written;
+        case WriteFailure::exists: return NewFileResult::alreadyExists;
+        case WriteFailure::folder: error = folderError (file); return NewFileResult::failed;
         case WriteFailure::write:
         case WriteFailure::replace: error = writeError (file); return NewFileResult::failed;
     }

@@ -77,7 +77,7 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
         // No element began: blanks and comments only, or text that does not start with
         // markup at all (its very first byte is refused).
         const bool notMarkup = (code == XML_ERROR_INVALID_TOKEN || code == XML_ERROR_SYNTAX || code == XML_ERROR_PARTIAL_CHAR)
-                            && offset == 0 && length > 0 && bytes[0] != '<';
+            && offset == 0 && length > 0 && bytes[0] != '<';
         const bool noMarkup = ! builder.startedAnElement() && (code == XML_ERROR_NO_ELEMENTS || notMarkup);
         if (! noMarkup)
         {

@@ -356,7 +356,8 @@ Expectation PresetManager::expectation() const
     Expectation result;
     result.productId = productInfo.id;
     result.processor = &processor;
-    result.acceptsParameter = [filter = hooks.isPresetParameter] (const juce::String& id) { return filter (id, false); };
+    result.acceptsParameter = [filter = hooks.isPresetParameter] (const juce::String& id)
+    { return filter (id, false); };
     result.validateExtras = hooks.validateExtras;
     return result;
 }

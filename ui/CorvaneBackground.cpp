@@ -46,7 +46,8 @@ float valueNoise (const std::vector<float>& grid, int cells, int cellsAcross, fl
     const int col = juce::jmin ((int) std::floor ((float) cellsAcross * x), cellsAcross - 1);
     const float fy = smoothstep ((float) cells * y - (float) row);
     const float fx = smoothstep ((float) cellsAcross * x - (float) col);
-    auto at = [&] (int r, int c) { return grid[(size_t) (r * points + c)]; };
+    auto at = [&] (int r, int c)
+    { return grid[(size_t) (r * points + c)]; };
     const float top = at (row, col) + (at (row, col + 1) - at (row, col)) * fx;
     const float bottom = at (row + 1, col) + (at (row + 1, col + 1) - at (row + 1, col)) * fx;
     return top + (bottom - top) * fy;
@@ -63,7 +64,7 @@ void growBranch (Uniform& random, juce::Path& stems, std::vector<LeafPoint>& lea
     const float bend = (random.next() - 0.5f) * 0.35f;
     const juce::Point<float> end = start + juce::Point<float> (std::sin (angle), -std::cos (angle)) * length;
     const juce::Point<float> control = (start + end) * 0.5f
-                                       + juce::Point<float> (std::cos (angle), std::sin (angle)) * (length * bend * 0.3f);
+        + juce::Point<float> (std::cos (angle), std::sin (angle)) * (length * bend * 0.3f);
     stems.startNewSubPath (start);
     stems.quadraticTo (control, end);
 
@@ -165,8 +166,8 @@ juce::Image CorvaneBackground::makeHazeImage (int v)
             const float nB = valueNoise (gridB, 16, 26, x, y);
             const float noise = (0.35f * nB + 0.65f * nA) * 0.65f + 0.35f;
             const float glow = 0.45f * std::exp (-(6.0f * (1.0f - x) * (1.0f - x) + 5.0f * (1.0f - y) * (1.0f - y)))
-                             + 0.6f * std::exp (-(7.0f * x * x + 4.0f * (1.0f - y) * (1.0f - y)))
-                             + 0.3f * std::exp (-(4.0f * (x - 0.55f) * (x - 0.55f) + 12.0f * y * y));
+                + 0.6f * std::exp (-(7.0f * x * x + 4.0f * (1.0f - y) * (1.0f - y)))
+                + 0.3f * std::exp (-(4.0f * (x - 0.55f) * (x - 0.55f) + 12.0f * y * y));
             const float a = juce::jlimit (0.0f, 1.0f, glow * noise) * 0.085f;
             image.setPixelAt (j, i, tint.withAlpha (alphaByte (a)));
         }

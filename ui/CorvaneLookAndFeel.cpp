@@ -69,8 +69,7 @@ void CorvaneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
         juce::Path valueArc;
         valueArc.addCentredArc (c.x, c.y, R, R, 0.0f, startAngle, a, true);
         g.setColour (v.withAlpha ((juce::uint8) 0x2E));
-        g.strokePath (valueArc, juce::PathStrokeType (t * 3.2f, juce::PathStrokeType::curved,
-                                                      juce::PathStrokeType::rounded));
+        g.strokePath (valueArc, juce::PathStrokeType (t * 3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         g.setColour (v);
         g.strokePath (valueArc, thin);
     }

@@ -31,7 +31,8 @@ CorvaneRotaryKnob::CorvaneRotaryKnob (juce::AudioProcessorValueTreeState& state,
 
     if (attachment == nullptr)
     {
-        slider.textFromValueFunction = [] (double) { return juce::String(); }; // no value to show
+        slider.textFromValueFunction = [] (double)
+        { return juce::String(); }; // no value to show
         slider.updateText();
         setEnabled (false);
     }

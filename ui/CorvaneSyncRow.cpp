@@ -33,7 +33,8 @@ void CorvaneSyncRow::addTo (juce::Component& parent)
 
 juce::Rectangle<int> CorvaneSyncRow::span (int y, int height)
 {
-    const auto centre = [] (int column) { return layout::knobX (column) + layout::knobWidth / 2; };
+    const auto centre = [] (int column)
+    { return layout::knobX (column) + layout::knobWidth / 2; };
     return juce::Rectangle<int> (centre (0) - 60, y, 0, height).withRight (centre (layout::knobColumns - 1) + 60);
 }
 

@@ -52,8 +52,7 @@ void strokeGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
             continue;
 
         g.setColour (strokeColour);
-        g.strokePath (path, juce::PathStrokeType (strokeWidth, juce::PathStrokeType::curved,
-                                                  juce::PathStrokeType::rounded));
+        g.strokePath (path, juce::PathStrokeType (strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 }
 

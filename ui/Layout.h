@@ -37,7 +37,7 @@ inline juce::Rectangle<int> knob (int column, int y)
 template <typename... Knobs>
 void placeKnobRow (int y, Knobs&... knobs)
 {
-    static_assert (sizeof... (knobs) <= knobColumns);
+    static_assert (sizeof...(knobs) <= knobColumns);
     int column = 0;
     (knobs.setBounds (knob (column++, y)), ...);
 }

@@ -133,7 +133,8 @@ void DelayEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
     // Written so that a NaN feedback counts as none.
     settings.feedback = snapshot.feedback > 0.0f ? std::min (snapshot.feedback, 0.95f) : 0.0f;
 
-    forEachRampAndTarget ([] (Ramp& ramp, float target) { ramp.setTargetValue (target); });
+    forEachRampAndTarget ([] (Ramp& ramp, float target)
+                          { ramp.setTargetValue (target); });
 }
 
 template <typename Apply>
@@ -155,7 +156,8 @@ void DelayEngine::forEachRampAndTarget (Apply&& apply) noexcept
 
 void DelayEngine::reset() noexcept
 {
-    forEachRampAndTarget ([] (Ramp& ramp, float target) { ramp.setCurrentAndTargetValue (target); });
+    forEachRampAndTarget ([] (Ramp& ramp, float target)
+                          { ramp.setCurrentAndTargetValue (target); });
 
     if (prepared)
         clear (false);
@@ -252,7 +254,7 @@ forcedinline Float4 DelayEngine::readCrossfaded (const Float4& modulation, float
     if (crossfadeRemaining <= 0)
         return readTaps (Float4 (currentDelay) + offsets + modulation, pushesAhead);
     return readTaps (Float4 (nextDelay) + offsets + modulation, pushesAhead) * Float4 (weight)
-         + readTaps (Float4 (currentDelay) + offsets + modulation, pushesAhead) * Float4 (1.0f - weight);
+        + readTaps (Float4 (currentDelay) + offsets + modulation, pushesAhead) * Float4 (1.0f - weight);
 }
 
 forcedinline Float4 DelayEngine::filterTaps (TapFilters& f, Float4 x) const noexcept

@@ -18,7 +18,9 @@ constexpr int upperKnobY = 190, lowerKnobY = 326;
 LumarchEditor::LumarchEditor (LumarchProcessor& p)
     : orl::corv::CorvaneEditor (p, "Lumarch", "Atmospheric Memory Delay", shellStyle()),
       processor (p),
-      visualiser ([&p] { return p.snapshotParameters (p.getHostBpm()); }, [&p] { return p.getEffectiveDelayMs(); }),
+      visualiser ([&p]
+                  { return p.snapshotParameters (p.getHostBpm()); }, [&p]
+                  { return p.getEffectiveDelayMs(); }),
       timeKnob (p.apvts, params::time.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
       feedbackKnob (p.apvts, params::feedback.id, {}),
@@ -61,7 +63,7 @@ juce::String LumarchEditor::captionText (bool sync, int division, float delayMs,
     if (! sync)
         return "FREE  " + timeText (delayMs);
     return orl::tempoDivisionChoices[division] + " = " + timeText (delayMs) + "  /  "
-           + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
+        + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
 }
 
 void LumarchEditor::timerCallback()

@@ -16,7 +16,7 @@ inline constexpr orl::ParameterRow mode { "mode", "Mode", ParameterKind::choice,
 inline constexpr orl::ParameterRow time { "time", "Time", ParameterKind::custom, 1.0f, 2000.0f, 450.0f, 300.0f };
 inline constexpr orl::ParameterRow sync { "sync", "Sync", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 inline constexpr orl::ParameterRow division { "division", "Division", ParameterKind::choice, 0.0f, 11.0f, 2.0f,
-                                               0.0f, orl::tempoDivisionNames };
+                                              0.0f, orl::tempoDivisionNames };
 inline constexpr orl::ParameterRow feedback { "feedback", "Feedback", ParameterKind::percent, 0.0f, 95.0f, 40.0f };
 inline constexpr orl::ParameterRow tone { "tone", "Tone", ParameterKind::percent, 0.0f, 100.0f, 50.0f };
 inline constexpr orl::ParameterRow age { "age", "Age", ParameterKind::percent, 0.0f, 100.0f, 35.0f };
@@ -27,6 +27,6 @@ inline constexpr orl::ParameterRow output { "output", "Output", ParameterKind::d
 inline constexpr orl::ParameterRow pingpong { "pingpong", "Ping-Pong", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 inline constexpr orl::ParameterRow bypass = orl::bypassParameter;
 
-inline constexpr const orl::ParameterRow* table[] = { &mode, &time,  &sync, &division, &feedback, &tone,    &age,
-                                                       &wander, &width, &mix, &output, &pingpong, &bypass };
+inline constexpr const orl::ParameterRow* table[] = { &mode, &time, &sync, &division, &feedback, &tone, &age,
+                                                      &wander, &width, &mix, &output, &pingpong, &bypass };
 } // namespace lumarch::params

@@ -68,7 +68,6 @@ double LumarchProcessor::readHostTempo() const
 
 void LumarchProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-
     const auto bpm = readHostTempo();
     engine.setParameters (snapshotParameters (bpm));
     engine.process (buffer);

@@ -104,8 +104,8 @@ void LumarchVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
             const float t = (float) j / (float) (burstPoints - 1);
             const float px = start + t * burstWidth + shift;
             const float py = baseline
-                             - (1.0f - std::exp (-40.0f * t)) * std::exp (-4.0f * t) * height
-                                   * std::sin (juce::MathConstants<float>::twoPi * cycles * t);
+                - (1.0f - std::exp (-40.0f * t)) * std::exp (-4.0f * t) * height
+                    * std::sin (juce::MathConstants<float>::twoPi * cycles * t);
             if (j == 0)
                 burst.startNewSubPath (px, py);
             else

@@ -66,8 +66,7 @@ float maxLineDelayMs() noexcept
 {
     auto longest = 0.0f;
     for (const auto* v : allVoicings)
-        longest = std::max (longest, v->sizeMax * *std::max_element (std::begin (v->lineMs), std::end (v->lineMs))
-                                         + v->modDepthMs);
+        longest = std::max (longest, v->sizeMax * *std::max_element (std::begin (v->lineMs), std::end (v->lineMs)) + v->modDepthMs);
     return longest;
 }
 

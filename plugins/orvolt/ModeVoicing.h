@@ -45,9 +45,9 @@ enum class Voicing
 /** The voicing a mode index plays: Room for 0, Void for 2, Hall for anything else. */
 constexpr Voicing voicingOf (int mode) noexcept
 {
-    return mode == (int) Voicing::room ? Voicing::room
-         : mode == (int) Voicing::voidSpace ? Voicing::voidSpace
-                                            : Voicing::hall;
+    return mode == (int) Voicing::room     ? Voicing::room
+        : mode == (int) Voicing::voidSpace ? Voicing::voidSpace
+                                           : Voicing::hall;
 }
 
 extern const ModeVoicing roomVoicing;

@@ -10,7 +10,8 @@ namespace layout = orl::corv::layout;
 
 OrvoltEditor::OrvoltEditor (OrvoltProcessor& p)
     : orl::corv::CorvaneEditor (p, "Orvolt", "Dark Atmospheric Reverb", shellStyle()),
-      visualiser ([&p] { return p.snapshotParameters(); }),
+      visualiser ([&p]
+                  { return p.snapshotParameters(); }),
       sizeKnob (p.apvts, params::size.id, {}),
       decayKnob (p.apvts, params::decay.id, {}),
       darknessKnob (p.apvts, params::darkness.id, {}),

@@ -14,11 +14,17 @@ orl::presets::FactoryPreset makeFactoryPreset (const char* name, const char* cat
     preset.category = category;
     preset.description = description;
     preset.intendedUse = intendedUse;
-    preset.values = { { params::mode.id, (float) mode },     { params::size.id, size },
-                      { params::decay.id, decay },           { params::darkness.id, darkness },
-                      { params::predelay.id, predelay },     { params::diffusion.id, diffusion },
-                      { params::width.id, width },           { params::mix.id, mix },
-                      { params::output.id, output }, };
+    preset.values = {
+        { params::mode.id, (float) mode },
+        { params::size.id, size },
+        { params::decay.id, decay },
+        { params::darkness.id, darkness },
+        { params::predelay.id, predelay },
+        { params::diffusion.id, diffusion },
+        { params::width.id, width },
+        { params::mix.id, mix },
+        { params::output.id, output },
+    };
     return preset;
 }
 

@@ -46,7 +46,6 @@ void OrvoltProcessor::releaseResources()
 
 void OrvoltProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
 }

@@ -158,7 +158,7 @@ struct OrvoltVisualiser::Picture
         for (int j = 0; j < count; ++j)
         {
             const float t = (random.uniform() * 0.3f + 0.85f) * (std::pow ((float) j / (float) count, 1.5f) * span)
-                            + preDelay + 0.0005f;
+                + preDelay + 0.0005f;
             const float level = j == 0 ? (isVoid() ? 0.3f : 1.0f) : (random.uniform() * 0.6f + 0.4f) * amp (t) * factor;
             drawSpike (t, juce::jmin (level, 1.0f) * height, j == 0 ? 2.0f : 1.3f, j < 3 ? 1.0f : 0.8f);
         }

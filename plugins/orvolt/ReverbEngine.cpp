@@ -65,7 +65,8 @@ void ReverbEngine::setParameters (const ParameterSnapshot& snapshot) noexcept
     if (params.mode != tanks[activeTank].mode)
         modeChangePending = true;
 
-    forEachRampAndTarget ([] (auto& ramp, float target) { ramp.setTargetValue (target); });
+    forEachRampAndTarget ([] (auto& ramp, float target)
+                          { ramp.setTargetValue (target); });
 }
 
 template <typename Apply>
@@ -86,7 +87,8 @@ void ReverbEngine::reset() noexcept
 {
     // Computed afresh rather than taken from the ramps' targets: after a change of sample rate
     // the pre-delay target in samples is stale, and snapping to it would glide the pitch.
-    forEachRampAndTarget ([] (auto& ramp, float target) { ramp.setCurrentAndTargetValue (target); });
+    forEachRampAndTarget ([] (auto& ramp, float target)
+                          { ramp.setCurrentAndTargetValue (target); });
 
     if (prepared)
         clear (false);
@@ -347,7 +349,8 @@ bool ReverbEngine::mixSubBlock (float* left, float* right, bool oneChannel, cons
     int t = 0;
     for (; t + 4 <= n; t += 4)
     {
-        auto row = [t] (const float* r) { return Float4::load_aligned (r + t); };
+        auto row = [t] (const float* r)
+        { return Float4::load_aligned (r + t); };
         Float4 l, r;
         orl::dsp::mixAfterSideSplit (row (mids), row (sides), row (sideLows), row (widths), row (narrows), row (norms),
                                      row (block.mixes), row (block.gains), row (block.actives), row (block.dryL),

@@ -246,8 +246,10 @@ void ReverbTank::computeCoefficients (float decay, float darkness, float diffusi
     const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * size;
     const auto tm = std::max (decay, 0.05f);
 
-    auto clampHz = [fs] (double f) { return f < 1.0 ? 1.0 : std::min (0.45 * fs, f); };
-    auto onePoleCoefficient = [&] (double f) { return orl::dsp::onePoleCoefficient (clampHz (f), fs); };
+    auto clampHz = [fs] (double f)
+    { return f < 1.0 ? 1.0 : std::min (0.45 * fs, f); };
+    auto onePoleCoefficient = [&] (double f)
+    { return orl::dsp::onePoleCoefficient (clampHz (f), fs); };
 
     const double fd = std::pow (0.25, (double) darkness) * 7000.0 * (double) v.dampingScale;
     dampCoefficient = onePoleCoefficient (fd);
@@ -414,8 +416,10 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
         inputAllpass[ch].processBlock (blockEarly[ch], n, inputAllpassCoefficient);
     }
 
-    auto feedback = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine& { return lines[i]; });
-    auto loops = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine& { return loopAllpass[i].line; });
+    auto feedback = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine&
+                                       { return lines[i]; });
+    auto loops = LockstepRings::of ([this] (int i) -> orl::dsp::DelayLine&
+                                    { return loopAllpass[i].line; });
     for (int t = 0; t < n; ++t)
     {
         const auto eL = blockEarly[0][t];
@@ -432,8 +436,10 @@ void ReverbTank::processBlock (const float* inL, const float* inR, const float* 
         outL[t] = s + m;
         outR[t] = m - s;
     }
-    feedback.writeBack ([this] (int i) -> orl::dsp::DelayLine& { return lines[i]; });
-    loops.writeBack ([this] (int i) -> orl::dsp::DelayLine& { return loopAllpass[i].line; });
+    feedback.writeBack ([this] (int i) -> orl::dsp::DelayLine&
+                        { return lines[i]; });
+    loops.writeBack ([this] (int i) -> orl::dsp::DelayLine&
+                     { return loopAllpass[i].line; });
 }
 
 template <typename LineOf>
@@ -467,7 +473,7 @@ forcedinline void ReverbTank::runLines (float uD, float wD, float scale, Lockste
     {
         const auto o = 4 * half;
         const auto d = Float4 (scale) * Float4::load_aligned (baseDelay + o)
-                     + Float4 (modDepth) * Float4::load_aligned (lfoIm + o);
+            + Float4 (modDepth) * Float4::load_aligned (lfoIm + o);
         const float* const quad[4] = { feedback.data[o], feedback.data[o + 1], feedback.data[o + 2],
                                        feedback.data[o + 3] };
         auto y = orl::dsp::readLagrange (quad, feedback.writeIndex, feedback.mask, d);

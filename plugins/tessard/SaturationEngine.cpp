@@ -417,7 +417,7 @@ void SaturationEngine::computeShaperGains (int n, const ChunkValues& chunk) noex
         auto dynamicsGain = one;
         if (chunk.dynamicsExponent != 0.0f)
             dynamicsGain = xsimd::min (xsimd::max (batches::positivePow (xsimd::max (Float4 (1.0e-4f), slow4) * Float4 (8.0f),
-                                                                        chunk.dynamicsExponent),
+                                                                         chunk.dynamicsExponent),
                                                    Float4 (0.25f)),
                                        Float4 (2.0f));
         const auto crest = xsimd::min (xsimd::max (fast4 / (slow4 + Float4 (1.0e-5f)), one), Float4 (3.0f));
@@ -515,7 +515,7 @@ void SaturationEngine::shapeCrossfading (float* const* up, const ShaperTexture& 
                 y += brokenShaper (x * shaperGains[broken][idx], ch.brokenLow, ch.brokenEnvelope, brokenSplit,
                                    brokenEnvelopeCoefficient, controls[lfo1Row][idx], controls[lfo2Row][idx],
                                    controls[lfo3Row][idx], shape)
-                     * controls[gateRow][idx] * w;
+                    * controls[gateRow][idx] * w;
             s[j] = y;
         }
     }
@@ -633,8 +633,7 @@ void SaturationEngine::shapeWarmSteady (float* const* s, const ShaperTexture& sh
         const auto* x = s[c];
         int j = 0;
         for (; j < vectorCount; j += 4)
-            sink.add (c, j, batches::warmShaper (Float4::load_unaligned (x + j) * atRate (shaperGains[warm], j, shift), shape)
-                                * atRate (modeWeights[warm], j, shift));
+            sink.add (c, j, batches::warmShaper (Float4::load_unaligned (x + j) * atRate (shaperGains[warm], j, shift), shape) * atRate (modeWeights[warm], j, shift));
         for (; j < upCount; ++j)
             sink.addOne (c, j, warmShaper (x[j] * shaperGains[warm][j >> shift], shape) * modeWeights[warm][j >> shift]);
     }

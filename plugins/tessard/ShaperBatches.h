@@ -39,7 +39,7 @@ inline Float4 brokenFoldAndClip (const Float4& v, const Float4& amplitude, const
                                  const Float4& highClip, const ShaperTexture& s) noexcept
 {
     const auto fold = (xsimd::sin (xsimd::tanh (v) * amplitude + Float4 (s.brokenPhase)) - Float4 (s.brokenPhaseSine))
-                    * Float4 (1.3f);
+        * Float4 (1.3f);
     return xsimd::select (lowClip > fold, lowClip, xsimd::min (highClip, fold));
 }
 

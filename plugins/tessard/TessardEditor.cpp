@@ -12,7 +12,8 @@ namespace layout = orl::corv::layout;
 TessardEditor::TessardEditor (TessardProcessor& p)
     : orl::corv::CorvaneEditor (p, "Tessard", "Saturation & Distortion", shellStyle()),
       processor (p),
-      visualiser ([&p] { return p.snapshotParameters(); }),
+      visualiser ([&p]
+                  { return p.snapshotParameters(); }),
       driveKnob (p.apvts, params::drive.id, {}),
       textureKnob (p.apvts, params::texture.id, {}),
       toneKnob (p.apvts, params::tone.id, {}),

@@ -14,11 +14,17 @@ orl::presets::FactoryPreset makeFactoryPreset (const juce::String& name, const j
     preset.category = category;
     preset.description = description;
     preset.intendedUse = intendedUse;
-    preset.values = { { params::mode.id, (float) mode }, { params::drive.id, drive },
-                      { params::texture.id, texture },   { params::tone.id, tone },
-                      { params::body.id, body },         { params::dynamics.id, dynamics },
-                      { params::mix.id, mix },           { params::output.id, outputDb },
-                      { params::autogain.id, 1.0f }, };
+    preset.values = {
+        { params::mode.id, (float) mode },
+        { params::drive.id, drive },
+        { params::texture.id, texture },
+        { params::tone.id, tone },
+        { params::body.id, body },
+        { params::dynamics.id, dynamics },
+        { params::mix.id, mix },
+        { params::output.id, outputDb },
+        { params::autogain.id, 1.0f },
+    };
     return preset;
 }
 

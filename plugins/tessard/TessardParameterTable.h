@@ -20,10 +20,10 @@ inline constexpr orl::ParameterRow dynamics { "dynamics", "Dynamics", ParameterK
 inline constexpr orl::ParameterRow mix { "mix", "Mix", ParameterKind::percent, 0.0f, 100.0f, 50.0f };
 inline constexpr orl::ParameterRow output { "output", "Output", ParameterKind::decibels, -24.0f, 12.0f, 0.0f };
 inline constexpr orl::ParameterRow oversampling { "oversampling", "Oversampling", ParameterKind::choice, 0.0f, 2.0f,
-                                                   1.0f, 0.0f, oversamplingNames };
+                                                  1.0f, 0.0f, oversamplingNames };
 inline constexpr orl::ParameterRow autogain { "autogain", "Auto Gain", ParameterKind::toggle, 0.0f, 1.0f, 1.0f };
 inline constexpr orl::ParameterRow bypass = orl::bypassParameter;
 
-inline constexpr const orl::ParameterRow* table[] = { &mode, &drive,  &texture,      &tone,     &body,  &dynamics,
-                                                       &mix,  &output, &oversampling, &autogain, &bypass };
+inline constexpr const orl::ParameterRow* table[] = { &mode, &drive, &texture, &tone, &body, &dynamics,
+                                                      &mix, &output, &oversampling, &autogain, &bypass };
 } // namespace tessard::params

@@ -60,7 +60,6 @@ void TessardProcessor::timerCallback()
 
 void TessardProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
 }

@@ -53,7 +53,7 @@ bool inputsAreSane (const float* left, const float* right, int n) noexcept
     int i = 0;
     for (; i + 4 <= n; i += 4)
         sane = sane && (xsimd::abs (Float4::load_unaligned (left + i)) < limit)
-                    && (xsimd::abs (Float4::load_unaligned (right + i)) < limit); // false for a NaN
+            && (xsimd::abs (Float4::load_unaligned (right + i)) < limit); // false for a NaN
     if (! xsimd::all (sane))
         return false;
     for (; i < n; ++i)

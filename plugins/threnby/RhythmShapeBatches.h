@@ -43,7 +43,7 @@ inline Float4 beatEnvelope (const Float4& t, float shape) noexcept
     const auto attack = (1.0f - shape) * 0.06f + 0.012f;
     const auto rising = smoothstep (t / Float4 (attack));
     const auto falling = smoothstep ((Float4 (1.0f) - t) / Float4 (0.08f))
-                       * xsimd::exp (-(t - Float4 (attack)) / Float4 ((1.0f - shape) * 0.16f + 0.04f));
+        * xsimd::exp (-(t - Float4 (attack)) / Float4 ((1.0f - shape) * 0.16f + 0.04f));
     return xsimd::select (t < Float4 (attack), rising, falling);
 }
 

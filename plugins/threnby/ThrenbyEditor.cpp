@@ -19,8 +19,11 @@ constexpr int upperKnobY = 192, lowerKnobY = 328;
 ThrenbyEditor::ThrenbyEditor (ThrenbyProcessor& p)
     : orl::corv::CorvaneEditor (p, "Threnby", "Organic Rhythmic Modulation", shellStyle()),
       processor (p),
-      visualiser ([&p] { return p.snapshotParameters(); }, [&p] { return p.getEngine().getPublishedPhase(); },
-                  [&p] { return p.getEngine().getPublishedRate(); }),
+      visualiser ([&p]
+                  { return p.snapshotParameters(); }, [&p]
+                  { return p.getEngine().getPublishedPhase(); },
+                  [&p]
+                  { return p.getEngine().getPublishedRate(); }),
       rateKnob (p.apvts, params::rate.id, {}),
       divisionKnob (p.apvts, params::division.id, {}),
       depthKnob (p.apvts, params::depth.id, {}),
@@ -56,7 +59,7 @@ juce::String ThrenbyEditor::captionText (const ParameterSnapshot& settings, doub
     if (! settings.sync)
         return "FREE  " + fText + "  /  CYCLE " + juce::String (juce::roundToInt (1000.0 / f)) + " MS";
     return orl::tempoDivisionChoices[settings.division] + " = " + fText + "  /  "
-           + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
+        + orl::corv::CorvaneSyncRow::tempoText (hostBpm);
 }
 
 void ThrenbyEditor::timerCallback()

@@ -16,7 +16,7 @@ inline constexpr orl::ParameterRow mode { "mode", "Mode", ParameterKind::choice,
 inline constexpr orl::ParameterRow rate { "rate", "Rate", ParameterKind::custom, 0.05f, 20.0f, 1.0f, 1.5f };
 inline constexpr orl::ParameterRow sync { "sync", "Sync", ParameterKind::toggle, 0.0f, 1.0f, 0.0f };
 inline constexpr orl::ParameterRow division { "division", "Division", ParameterKind::choice, 0.0f, 11.0f, 2.0f,
-                                               0.0f, orl::tempoDivisionNames };
+                                              0.0f, orl::tempoDivisionNames };
 inline constexpr orl::ParameterRow depth { "depth", "Depth", ParameterKind::percent, 0.0f, 100.0f, 50.0f };
 inline constexpr orl::ParameterRow shape { "shape", "Shape", ParameterKind::percent, 0.0f, 100.0f, 50.0f };
 inline constexpr orl::ParameterRow swing { "swing", "Swing", ParameterKind::percent, 0.0f, 75.0f, 0.0f };
@@ -27,6 +27,6 @@ inline constexpr orl::ParameterRow mix { "mix", "Mix", ParameterKind::percent, 0
 inline constexpr orl::ParameterRow output { "output", "Output", ParameterKind::decibels, -18.0f, 12.0f, 0.0f };
 inline constexpr orl::ParameterRow bypass = orl::bypassParameter;
 
-inline constexpr const orl::ParameterRow* table[] = { &mode,  &rate,  &sync,  &division, &depth,  &shape,
-                                                       &swing, &phase, &width, &mix,      &output, &bypass };
+inline constexpr const orl::ParameterRow* table[] = { &mode, &rate, &sync, &division, &depth, &shape,
+                                                      &swing, &phase, &width, &mix, &output, &bypass };
 } // namespace threnby::params

@@ -41,8 +41,7 @@ juce::String phaseToText (float degrees)
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    return orl::params::createLayout (params::table, [] (const orl::ParameterRow& row) {
-        return &row == &params::rate ? rate (row) : phase (row);
-    });
+    return orl::params::createLayout (params::table, [] (const orl::ParameterRow& row)
+                                      { return &row == &params::rate ? rate (row) : phase (row); });
 }
 } // namespace threnby

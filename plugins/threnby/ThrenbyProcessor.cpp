@@ -64,7 +64,6 @@ void ThrenbyProcessor::prepareToPlay (double sampleRate, int)
 
 void ThrenbyProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-
     const auto transport = readTransport();
     engine.setParameters (snapshotParameters());
     engine.process (buffer, transport);

@@ -58,8 +58,8 @@ void ThrenbyVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
 {
     const auto settings = snapshotProvider();
     // The engine's shortest gate edge at its rate, so the drawn gates match the heard ones.
-    const Curve curve { settings.mode,    settings.depth,    settings.shape,
-                        settings.swing,   settings.phaseDeg, minimumGateEdge (juce::jmax (rateProvider(), 0.01)) };
+    const Curve curve { settings.mode, settings.depth, settings.shape,
+                        settings.swing, settings.phaseDeg, minimumGateEdge (juce::jmax (rateProvider(), 0.01)) };
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     Plot plot;
@@ -87,7 +87,8 @@ void ThrenbyVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<fl
 void ThrenbyVisualiser::drawCurves (juce::Graphics& g, const Plot& plot, const Curve& curve)
 {
     // Tide draws the left channel above the centre line and the right one below it.
-    auto yLeft = [&] (const ChannelGains& gains) { return plot.baseline - gains.gainL * plot.scale; };
+    auto yLeft = [&] (const ChannelGains& gains)
+    { return plot.baseline - gains.gainL * plot.scale; };
     auto yRight = [&] (const ChannelGains& gains)
     { return plot.tide ? plot.mid + gains.gainR * plot.scale : plot.bottom - gains.gainR * plot.height; };
 

@@ -10,7 +10,8 @@ namespace layout = orl::corv::layout;
 
 WendalEditor::WendalEditor (WendalProcessor& p)
     : orl::corv::CorvaneEditor (p, "Wendal", "Organic Modulation", shellStyle()),
-      visualiser ([&p] { return p.snapshotParameters(); }),
+      visualiser ([&p]
+                  { return p.snapshotParameters(); }),
       rateKnob (p.apvts, params::rate.id, {}),
       depthKnob (p.apvts, params::depth.id, {}),
       mixKnob (p.apvts, params::mix.id, {}),

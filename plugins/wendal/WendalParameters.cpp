@@ -41,7 +41,8 @@ std::unique_ptr<juce::AudioParameterFloat> outputParameter (const orl::Parameter
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     return orl::params::createLayout (params::table,
-                                      [] (const orl::ParameterRow& row) -> std::unique_ptr<juce::RangedAudioParameter> {
+                                      [] (const orl::ParameterRow& row) -> std::unique_ptr<juce::RangedAudioParameter>
+                                      {
                                           if (&row == &params::rate)
                                               return rateParameter (row);
                                           if (&row == &params::output)

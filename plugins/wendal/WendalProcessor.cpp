@@ -33,7 +33,6 @@ void WendalProcessor::prepareToPlay (double sampleRate, int)
 
 void WendalProcessor::processAudio (juce::AudioBuffer<float>& buffer)
 {
-
     engine.setParameters (snapshotParameters());
     engine.process (buffer);
 }

@@ -80,7 +80,7 @@ void WendalVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<flo
             const float envelope = std::pow (juce::jmax (std::sin (juce::MathConstants<float>::pi * t), 0.0f), 0.9f);
             const double m = (double) t * 4.0 * juce::MathConstants<double>::pi + p + offset;
             const double wave = std::sin (m) + 0.22 * std::sin (2.0 * m + 0.6 + harmonicDrift)
-                                + 0.08 * std::sin (3.3 * m - p4);
+                + 0.08 * std::sin (3.3 * m - p4);
             const float py = centreY - envelope * amplitude * (float) wave / 1.25f * heightFactor;
             if (i == 0)
                 path.startNewSubPath (px, py);
@@ -92,13 +92,15 @@ void WendalVisualiser::drawVisualisation (juce::Graphics& g, juce::Rectangle<flo
                                    : palette::accent.interpolatedWith (palette::accentDeep, 0.3f * (float) k);
         const float strength = k == 0 ? 1.0f : 0.35f + 0.6f * mix;
 
-        struct Stroke { float width, opacity; };
+        struct Stroke
+        {
+            float width, opacity;
+        };
         const Stroke strokes[] = { { 9.0f, 0.05f }, { 3.5f, 0.14f }, { k == 0 ? 1.4f : 1.0f, 0.9f } };
         for (const auto& stroke : strokes)
         {
             g.setGradientFill (fadingGradient (colour, strength * stroke.opacity, left, right, centreY));
-            g.strokePath (path, juce::PathStrokeType (stroke.width, juce::PathStrokeType::curved,
-                                                      juce::PathStrokeType::rounded));
+            g.strokePath (path, juce::PathStrokeType (stroke.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
     }
 }

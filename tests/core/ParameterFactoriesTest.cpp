@@ -7,8 +7,14 @@ using namespace orl::params::formatted;
 TEST (ParameterFactories, percentTextRoundsHalvesToEven)
 {
     const std::pair<float, const char*> cases[] = {
-        { 12.5f, "12 %" }, { 13.5f, "14 %" }, { 0.4f, "0 %" }, { 99.5f, "100 %" },
-        { 50.0f, "50 %" }, { 125.0f, "125 %" }, { 200.0f, "200 %" }, { 0.0f, "0 %" },
+        { 12.5f, "12 %" },
+        { 13.5f, "14 %" },
+        { 0.4f, "0 %" },
+        { 99.5f, "100 %" },
+        { 50.0f, "50 %" },
+        { 125.0f, "125 %" },
+        { 200.0f, "200 %" },
+        { 0.0f, "0 %" },
     };
     for (auto [value, text] : cases)
         EXPECT_EQ (percentText (value), juce::String (text)) << value;
@@ -17,8 +23,14 @@ TEST (ParameterFactories, percentTextRoundsHalvesToEven)
 TEST (ParameterFactories, decibelTextSignsAndDeadZone)
 {
     const std::pair<float, const char*> cases[] = {
-        { 0.04f, "0.0 dB" }, { -0.04f, "0.0 dB" }, { 0.0f, "0.0 dB" }, { 0.06f, "+0.1 dB" },
-        { 12.0f, "+12.0 dB" }, { -18.0f, "-18.0 dB" }, { -6.5f, "-6.5 dB" }, { -24.0f, "-24.0 dB" },
+        { 0.04f, "0.0 dB" },
+        { -0.04f, "0.0 dB" },
+        { 0.0f, "0.0 dB" },
+        { 0.06f, "+0.1 dB" },
+        { 12.0f, "+12.0 dB" },
+        { -18.0f, "-18.0 dB" },
+        { -6.5f, "-6.5 dB" },
+        { -24.0f, "-24.0 dB" },
         { 0.05f, "+0.1 dB" },
     };
     for (auto [value, text] : cases)
@@ -28,8 +40,14 @@ TEST (ParameterFactories, decibelTextSignsAndDeadZone)
 TEST (ParameterFactories, parseNumberKeepsOnlyNumberCharacters)
 {
     const std::pair<const char*, float> cases[] = {
-        { "-6 dB", -6.0f }, { "+3.5dB", 3.5f }, { "50 %", 50.0f }, { "1,5", 15.0f },
-        { "1.2.3", 1.2f }, { "abc", 0.0f }, { "", 0.0f }, { "2e3", 23.0f },
+        { "-6 dB", -6.0f },
+        { "+3.5dB", 3.5f },
+        { "50 %", 50.0f },
+        { "1,5", 15.0f },
+        { "1.2.3", 1.2f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+        { "2e3", 23.0f },
     };
     for (auto [text, value] : cases)
         EXPECT_FLOAT_EQ (parseNumber (text), value) << text;

@@ -53,8 +53,13 @@ TEST (ParameterValue, choiceIndexAndGainReadingsAtTheirEdges)
         int index;
         float gain;
     } cases[] = {
-        { 0.5f, 0, 1.0592537f },{ 1.5f, 2, 1.1885022f }, { 1.4f, 1, 1.1748976f }, { -0.4f, 0, 0.9549926f },
-        { 7.0f, 2, 2.2387211f }, { -100.0f, 0, 0.0f }, { nan, 0, 0.0f },
+        { 0.5f, 0, 1.0592537f },
+        { 1.5f, 2, 1.1885022f },
+        { 1.4f, 1, 1.1748976f },
+        { -0.4f, 0, 0.9549926f },
+        { 7.0f, 2, 2.2387211f },
+        { -100.0f, 0, 0.0f },
+        { nan, 0, 0.0f },
     };
     for (const auto& c : cases)
     {

@@ -16,9 +16,18 @@ struct DivisionRow
 
 // Whole note = 4 beats; dotted = 3/2 of the plain value; triplet = 2/3 of it.
 constexpr DivisionRow divisionTable[] = {
-    { "1/1", 4, 1 },    { "1/2", 2, 1 },    { "1/4", 1, 1 },     { "1/8", 1, 2 },
-    { "1/16", 1, 4 },   { "1/32", 1, 8 },   { "1/4 D", 3, 2 },   { "1/8 D", 3, 4 },
-    { "1/16 D", 3, 8 }, { "1/4 T", 2, 3 },  { "1/8 T", 1, 3 },   { "1/16 T", 1, 6 },
+    { "1/1", 4, 1 },
+    { "1/2", 2, 1 },
+    { "1/4", 1, 1 },
+    { "1/8", 1, 2 },
+    { "1/16", 1, 4 },
+    { "1/32", 1, 8 },
+    { "1/4 D", 3, 2 },
+    { "1/8 D", 3, 4 },
+    { "1/16 D", 3, 8 },
+    { "1/4 T", 2, 3 },
+    { "1/8 T", 1, 3 },
+    { "1/16 T", 1, 6 },
 };
 } // namespace
 
@@ -44,9 +53,20 @@ TEST (TempoDivisions, tempoRuleBoundaries)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, double> cases[] = {
-        { 20.0, 20.0 },   { 999.0, 999.0 }, { 120.0, 120.0 }, { 87.5, 87.5 },  { 19.99, 120.0 },
-        { 999.5, 120.0 }, { 0.0, 120.0 },   { -120.0, 120.0 }, { 10.0, 120.0 }, { 1000.0, 120.0 },
-        { nan, 120.0 },   { -nan, 120.0 },  { inf, 120.0 },   { -inf, 120.0 },
+        { 20.0, 20.0 },
+        { 999.0, 999.0 },
+        { 120.0, 120.0 },
+        { 87.5, 87.5 },
+        { 19.99, 120.0 },
+        { 999.5, 120.0 },
+        { 0.0, 120.0 },
+        { -120.0, 120.0 },
+        { 10.0, 120.0 },
+        { 1000.0, 120.0 },
+        { nan, 120.0 },
+        { -nan, 120.0 },
+        { inf, 120.0 },
+        { -inf, 120.0 },
     };
     for (auto [bpm, expected] : cases)
     {
@@ -57,8 +77,10 @@ TEST (TempoDivisions, tempoRuleBoundaries)
 
 TEST (TempoDivisions, divisionLengthsAtATempo)
 {
-    const auto ms = [] (double bpm, int index) { return 60000.0 / orl::effectiveTempo (bpm) * orl::beatsPerDivision (index); };
-    const auto hz = [] (double bpm, int index) { return orl::effectiveTempo (bpm) / 60.0 / orl::beatsPerDivision (index); };
+    const auto ms = [] (double bpm, int index)
+    { return 60000.0 / orl::effectiveTempo (bpm) * orl::beatsPerDivision (index); };
+    const auto hz = [] (double bpm, int index)
+    { return orl::effectiveTempo (bpm) / 60.0 / orl::beatsPerDivision (index); };
 
     EXPECT_DOUBLE_EQ (ms (120.0, 2), 500.0);
     EXPECT_DOUBLE_EQ (hz (120.0, 2), 2.0);

@@ -6,18 +6,22 @@ using namespace orl::params::formatted;
 
 TEST (TimeParameters, SecondsText)
 {
-    const std::pair<float, const char*> cases[] = { { 5.0f, "5.00 s" },   { 0.3f, "0.30 s" },  { 9.999f, "10.00 s" },
-                                                    { 10.0f, "10.0 s" },  { 12.5f, "12.5 s" }, { 20.0f, "20.0 s" },
-                                                    { 2.345f, "2.35 s" }, };
+    const std::pair<float, const char*> cases[] = {
+        { 5.0f, "5.00 s" },
+        { 0.3f, "0.30 s" },
+        { 9.999f, "10.00 s" },
+        { 10.0f, "10.0 s" },
+        { 12.5f, "12.5 s" },
+        { 20.0f, "20.0 s" },
+        { 2.345f, "2.35 s" },
+    };
     for (auto [value, text] : cases)
         EXPECT_EQ (secondsToText (value), juce::String (text)) << value;
 }
 
 TEST (TimeParameters, MillisecondsText)
 {
-    const std::pair<float, const char*> cases[] = { { 25.0f, "25 ms" },   { 123.4f, "123.4 ms" }, { 7.5f, "7.5 ms" },
-                                                    { 9.9f, "9.9 ms" },   { 10.0f, "10 ms" },     { 200.0f, "200 ms" },
-                                                    { 0.0f, "0.0 ms" },   { 57.3f, "57.3 ms" } };
+    const std::pair<float, const char*> cases[] = { { 25.0f, "25 ms" }, { 123.4f, "123.4 ms" }, { 7.5f, "7.5 ms" }, { 9.9f, "9.9 ms" }, { 10.0f, "10 ms" }, { 200.0f, "200 ms" }, { 0.0f, "0.0 ms" }, { 57.3f, "57.3 ms" } };
     for (auto [value, text] : cases)
         EXPECT_EQ (millisecondsToText (value), juce::String (text)) << value;
 }

@@ -12,8 +12,7 @@ TEST (DelayLine, ResizeGivesThePowerOfTwoStrictlyAboveLengthPlusThree)
     {
         int minLength, size, maxDelay;
     };
-    const Case cases[] = { { 1, 8, 5 }, { 4, 8, 5 }, { 5, 16, 13 }, { 13, 32, 29 }, { 9604, 16384, 16381 },
-                           { 0, 8, 5 }, { -7, 8, 5 } };
+    const Case cases[] = { { 1, 8, 5 }, { 4, 8, 5 }, { 5, 16, 13 }, { 13, 32, 29 }, { 9604, 16384, 16381 }, { 0, 8, 5 }, { -7, 8, 5 } };
     for (const auto& c : cases)
     {
         DelayLine line;
@@ -86,7 +85,8 @@ TEST (DelayLine, LagrangeIsExactAtIntegerDelays)
 TEST (DelayLine, LagrangeReproducesACubic)
 {
     // Third-order Lagrange interpolation is exact for cubics: sample one, read between samples.
-    auto cubic = [] (double t) { return 0.001 * t * t * t - 0.02 * t * t + 0.3 * t - 1.0; };
+    auto cubic = [] (double t)
+    { return 0.001 * t * t * t - 0.02 * t * t + 0.3 * t - 1.0; };
     DelayLine line;
     line.resize (32);
     const int pushed = 30;

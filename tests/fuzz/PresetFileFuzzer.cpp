@@ -21,7 +21,8 @@ struct FuzzWorld
         folder.createDirectory();
         expectation.productId = "com.corvane.wendal";
         expectation.processor = &processor;
-        expectation.acceptsParameter = [] (const juce::String& id) { return id != "bypass"; };
+        expectation.acceptsParameter = [] (const juce::String& id)
+        { return id != "bypass"; };
     }
 
     ~FuzzWorld() { folder.deleteRecursively(); }

@@ -102,8 +102,10 @@ TEST_P (Conformance, busLayouts)
         Set in, out;
         bool supported;
     } cases[] = {
-        { Set::stereo(), Set::stereo(), true },   { Set::mono(), Set::stereo(), true },
-        { Set::mono(), Set::mono(), false },      { Set::stereo(), Set::mono(), false },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), true },
+        { Set::mono(), Set::mono(), false },
+        { Set::stereo(), Set::mono(), false },
         { Set::create5point1(), Set::stereo(), false },
         { Set::stereo(), Set::create5point1(), false },
     };
@@ -253,7 +255,8 @@ TEST_P (Conformance, parametersChangeWhileAudioRuns)
     std::atomic<bool> running { true };
     std::atomic<bool> finite { true };
 
-    std::thread audio ([&] {
+    std::thread audio ([&]
+                       {
         juce::MidiBuffer midi;
         juce::AudioBuffer<float> buffer (2, 64);
         for (int i = 0; running.load() && i < 20000; ++i)
@@ -262,8 +265,7 @@ TEST_P (Conformance, parametersChangeWhileAudioRuns)
             instance->processBlock (buffer, midi);
             if (! allFinite (buffer))
                 finite = false;
-        }
-    });
+        } });
 
     juce::Random random (11);
     const auto& row = GetParam();

@@ -110,11 +110,11 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         const auto& row = GetParam().editor;
-        ASSERT_TRUE (pumpUntil ([&] {
-            return editor->getPeer() != nullptr
-                   && (row.width > 0 ? editor->getWidth() == row.width && editor->getHeight() == row.height
-                                     : editor->getWidth() > 10);
-        })) << "editor size " << editor->getWidth() << " x " << editor->getHeight();
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return editor->getPeer() != nullptr
+                                      && (row.width > 0 ? editor->getWidth() == row.width && editor->getHeight() == row.height
+                                                        : editor->getWidth() > 10); }))
+            << "editor size " << editor->getWidth() << " x " << editor->getHeight();
     }
 
     void close() { editor.reset(); }
@@ -174,10 +174,10 @@ TEST_P (EditorWindow, opensPaintedAtTheHostScale)
     EXPECT_GT (distinctColours (unscaled), 20) << "the window shows no editor";
 
     editor->setScaleFactor (1.5f);
-    EXPECT_TRUE (pumpUntil ([&] {
-        return editor->getWidth() == juce::roundToInt (width * 1.5f)
-               && editor->getHeight() == juce::roundToInt (height * 1.5f);
-    })) << "at 1.5x the window is " << editor->getWidth() << " x " << editor->getHeight();
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return editor->getWidth() == juce::roundToInt (width * 1.5f)
+                                  && editor->getHeight() == juce::roundToInt (height * 1.5f); }))
+        << "at 1.5x the window is " << editor->getWidth() << " x " << editor->getHeight();
     pump (300);
     corvane::test::writeSnapshot (capture ({ 0, 0, editor->getWidth(), editor->getHeight() }), "host-" + name + "-1.5x.png");
     // The scaled editor fills its larger window: its lower right part is painted too.
@@ -188,7 +188,8 @@ TEST_P (EditorWindow, opensPaintedAtTheHostScale)
     }
 
     editor->setScaleFactor (1.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return editor->getWidth() == width && editor->getHeight() == height; }));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return editor->getWidth() == width && editor->getHeight() == height; }));
 }
 
 TEST_P (EditorWindow, reopensAHundredTimes) { reopenHundredTimes(); }
@@ -197,7 +198,8 @@ TEST_P (EditorWindow, reopensAHundredTimesWhileAudioRuns)
 {
     std::atomic<bool> running { true };
     std::atomic<bool> finite { true };
-    std::thread audio ([&] {
+    std::thread audio ([&]
+                       {
         juce::MidiBuffer midi;
         juce::AudioBuffer<float> buffer (2, 256);
         for (int i = 0; running.load(); ++i)
@@ -207,8 +209,7 @@ TEST_P (EditorWindow, reopensAHundredTimesWhileAudioRuns)
             playHead.advance (256);
             finite = finite.load() && allFinite (buffer);
             std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-    });
+        } });
     reopenHundredTimes();
     running = false;
     audio.join();
@@ -229,20 +230,21 @@ TEST_P (EditorWindow, reopensAHundredTimesWhileTheHostRestoresState)
 
     std::atomic<bool> running { true }, finished { false };
     std::atomic<int> restores { 0 };
-    std::thread host ([&] {
+    std::thread host ([&]
+                      {
         for (int i = 0; running.load(); ++i)
         {
             restoreState (*instance, i % 2 == 0 ? low : high);
             ++restores;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
-        finished = true;
-    });
+        finished = true; });
     reopenHundredTimes();
     running = false;
     // JUCE's host hands the state over under the message manager's lock, so the loop keeps
     // running until the restoring thread has let go.
-    pumpUntil ([&] { return finished.load(); }, 10000);
+    pumpUntil ([&]
+               { return finished.load(); }, 10000);
     host.join();
     EXPECT_GT (restores.load(), reopenCount()); // at least one restore for every opening
 }
@@ -288,7 +290,8 @@ TEST_P (EditorWindow, knobDragReachesTheHostAsOneGesture)
     const auto before = parameter->getValue();
     // Upwards raises a rotary knob; the pointer moves as a real mouse does, through the server.
     x11::dragOnScreen (windowPosition + juce::Point<int> (row.knobX, row.knobY), { 0, -60 }, 12,
-                       [] { pump (20); });
+                       []
+                       { pump (20); });
     pump (300);
     parameter->removeListener (&counter);
 
@@ -324,10 +327,11 @@ TEST_P (EditorWindow, aProgramTheHostSelectsIsNotAnsweredWithARestart)
     for (const auto program : { programs - 1, 1 })
     {
         instance->setCurrentProgram (program);
-        EXPECT_TRUE (pumpUntil ([&] {
+        EXPECT_TRUE (pumpUntil ([&]
+                                {
             const auto state = orlStateOf (saveState (*instance));
-            return state != nullptr && state->getIntAttribute ("program", -1) == program;
-        })) << "program " << program << " does not play";
+            return state != nullptr && state->getIntAttribute ("program", -1) == program; }))
+            << "program " << program << " does not play";
         pump (200);
     }
     EXPECT_EQ (host.restarts, 0);

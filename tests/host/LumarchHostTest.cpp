@@ -73,7 +73,9 @@ int peakNear (const juce::AudioBuffer<float>& b, int channel, int around)
     const auto* data = b.getReadPointer (channel);
     const auto* begin = data + std::max (0, around - 200);
     const auto* end = data + std::min (b.getNumSamples(), around + 200);
-    return (int) (std::max_element (begin, end, [] (float x, float y) { return std::abs (x) < std::abs (y); }) - data);
+    return (int) (std::max_element (begin, end, [] (float x, float y)
+                                    { return std::abs (x) < std::abs (y); })
+                  - data);
 }
 
 void expectEchoesEvery (const juce::AudioBuffer<float>& b, int delay, int count)
@@ -94,8 +96,7 @@ void expectEchoesEvery (const juce::AudioBuffer<float>& b, int delay, int count)
 
 TEST_F (LumarchHost, freeTimeEchoesAtExactSpacing)
 {
-    const std::pair<const char*, int> cases[] = { { "250 ms", 12000 }, { "1.50 s", 72000 }, { "37.5", 1800 },
-                                                  { "5.0 ms", 240 } };
+    const std::pair<const char*, int> cases[] = { { "250 ms", 12000 }, { "1.50 s", 72000 }, { "37.5", 1800 }, { "5.0 ms", 240 } };
     TestPlayHead head; // a tempo that the free time must ignore
     head.bpm = 97.0;
     for (auto [text, delay] : cases)
@@ -118,12 +119,20 @@ TEST_F (LumarchHost, synchronisedEchoesFollowTheHostTempo)
         int delay; // 60000 / tempo x beats ms at 48 kHz
     };
     const Case cases[] = {
-        { "1/4", 120.0, true, 24000 },  { "1/8", 120.0, true, 12000 },    { "1/8 D", 120.0, true, 18000 },
-        { "1/4 T", 120.0, true, 16000 }, { "1/16 T", 120.0, true, 4000 }, { "1/16", 120.0, true, 6000 },
-        { "1/4", 90.0, true, 32000 },   { "1/8 T", 90.0, true, 10667 },   // 10666.67 rounds up
+        { "1/4", 120.0, true, 24000 },
+        { "1/8", 120.0, true, 12000 },
+        { "1/8 D", 120.0, true, 18000 },
+        { "1/4 T", 120.0, true, 16000 },
+        { "1/16 T", 120.0, true, 4000 },
+        { "1/16", 120.0, true, 6000 },
+        { "1/4", 90.0, true, 32000 },
+        { "1/8 T", 90.0, true, 10667 },   // 10666.67 rounds up
         // The fallback tempo of 120 BPM: no tempo, or one outside 20..999.
-        { "1/4", 0.0, false, 24000 },   { "1/8 D", 0.0, false, 18000 },   { "1/4", 10.0, true, 24000 },
-        { "1/8", 1000.0, true, 12000 }, { "1/16 T", 0.0, true, 4000 },
+        { "1/4", 0.0, false, 24000 },
+        { "1/8 D", 0.0, false, 18000 },
+        { "1/4", 10.0, true, 24000 },
+        { "1/8", 1000.0, true, 12000 },
+        { "1/16 T", 0.0, true, 4000 },
     };
     for (const auto& c : cases)
     {

@@ -133,8 +133,7 @@ TEST_F (OrvoltHost, ZeroWidthGivesAMonoWetSignal)
 TEST_F (OrvoltHost, TailFollowsDecayAndPreDelay)
 {
     // Pre-delay + 1.25 x decay + 0.25 s of onset.
-    const std::tuple<const char*, const char*, double> cases[] = { { "20", "200", 25.45 }, { "0.3", "0", 0.625 },
-                                                                   { "2.5", "40", 3.415 } };
+    const std::tuple<const char*, const char*, double> cases[] = { { "20", "200", 25.45 }, { "0.3", "0", 0.625 }, { "2.5", "40", 3.415 } };
     for (auto [decay, predelay, tail] : cases)
     {
         auto instance = load ({ { "decay", decay }, { "predelay", predelay } });

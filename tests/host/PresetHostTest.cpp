@@ -18,11 +18,38 @@ using namespace corvane::host;
 namespace
 {
 const char* const wendalPrograms[] = {
-    "Default", "Barely There", "Warm Air", "Still Breathing", "Soft Focus", "Close The Blinds", "Amber Rain",
-    "Nocturnal", "Ghost in the Room", "Old Photograph", "Worn Cassette", "Dusty Chorus", "Broken Carousel",
-    "Underwater", "Vertigo", "Out of Phase", "Wendaling Apart", "Warm Blanket", "Velvet Strings", "Honey Tape",
-    "Ember Glow", "Fireside", "Wide Open", "Stereo Halo", "Panorama", "Twin Horizons", "Spread Thin", "Vocal Sheen",
-    "Slow Tide", "Weightless", "Leslie Memory", "Seasick",
+    "Default",
+    "Barely There",
+    "Warm Air",
+    "Still Breathing",
+    "Soft Focus",
+    "Close The Blinds",
+    "Amber Rain",
+    "Nocturnal",
+    "Ghost in the Room",
+    "Old Photograph",
+    "Worn Cassette",
+    "Dusty Chorus",
+    "Broken Carousel",
+    "Underwater",
+    "Vertigo",
+    "Out of Phase",
+    "Wendaling Apart",
+    "Warm Blanket",
+    "Velvet Strings",
+    "Honey Tape",
+    "Ember Glow",
+    "Fireside",
+    "Wide Open",
+    "Stereo Halo",
+    "Panorama",
+    "Twin Horizons",
+    "Spread Thin",
+    "Vocal Sheen",
+    "Slow Tide",
+    "Weightless",
+    "Leslie Memory",
+    "Seasick",
 };
 
 const char* const soundParameters[] = { "rate", "depth", "mix", "output" };
@@ -68,7 +95,6 @@ juce::MemoryBlock magicBlob (juce::int32 length, const juce::String& text)
     out.writeString (text);
     return out.getMemoryBlock();
 }
-
 
 class PresetHost : public ::testing::Test
 {
@@ -142,7 +168,7 @@ TEST_F (PresetHost, selectingAProgramMovesOnlyTheParametersThatDiffer)
 TEST_F (PresetHost, savedProjectReopensWithValuesProgramAndBaseline)
 {
     instance->setCurrentProgram (13);
-        setParameter (*instance, "mix", 0.25f);
+    setParameter (*instance, "mix", 0.25f);
     setParameter (*instance, "bypass", 1.0f);
     const auto saved = saveState (*instance);
 
@@ -158,7 +184,7 @@ TEST_F (PresetHost, savedProjectReopensWithValuesProgramAndBaseline)
     auto reopened = loadPlugin ("Wendal");
     ASSERT_NE (reopened, nullptr);
     restoreState (*reopened, saved);
-        EXPECT_EQ (pluginValues (*reopened), pluginValues (*instance));
+    EXPECT_EQ (pluginValues (*reopened), pluginValues (*instance));
     EXPECT_EQ (reopened->getCurrentProgram(), 13);
     const auto again = saveState (*reopened);
     EXPECT_EQ (again, saved) << "saving again gives the same blob, baseline included";
@@ -168,7 +194,7 @@ TEST_F (PresetHost, savedProjectReopensWithValuesProgramAndBaseline)
 TEST_F (PresetHost, damagedStatesChangeNothing)
 {
     instance->setCurrentProgram (5);
-        setParameter (*instance, "depth", 0.8f);
+    setParameter (*instance, "depth", 0.8f);
     const auto saved = saveState (*instance);
     const auto values = pluginValues (*instance);
     const auto text = orlStateOf (saved)->toString();
@@ -194,7 +220,7 @@ TEST_F (PresetHost, damagedStatesChangeNothing)
     for (const auto& c : cases)
     {
         restoreState (*instance, withComponentState (saved, c.bytes));
-                EXPECT_EQ (pluginValues (*instance), values) << c.what;
+        EXPECT_EQ (pluginValues (*instance), values) << c.what;
         EXPECT_EQ (instance->getCurrentProgram(), 5) << c.what;
         EXPECT_EQ (saveState (*instance), saved) << c.what;
     }
@@ -227,32 +253,48 @@ TEST_F (PresetHost, restoredStatesRestoreWhatTheyCan)
         std::map<juce::String, juce::String> texts; // expected parameter texts
     } cases[] = {
         { "a newer version is installed unchanged",
-          variant ([&] (juce::XmlElement& x) { x.setAttribute ("orlStateVersion", 7); setParam (x, "mix", "80"); }), 0,
+          variant ([&] (juce::XmlElement& x)
+                   { x.setAttribute ("orlStateVersion", 7); setParam (x, "mix", "80"); }),
+          0,
           { { "mix", "80.0" } } },
         { "a factory preset that no longer exists keeps the program and values",
           variant ([&] (juce::XmlElement& x)
                    { x.setAttribute ("presetKey", "factory:Gone"); x.setAttribute ("program", 12); setParam (x, "depth", "64"); }),
-          12, { { "depth", "64.0" } } },
+          12,
+          { { "depth", "64.0" } } },
         { "a program beyond the table is limited",
-          variant ([&] (juce::XmlElement& x) { x.setAttribute ("presetKey", ""); x.setAttribute ("program", 99); }), 31, {} },
+          variant ([&] (juce::XmlElement& x)
+                   { x.setAttribute ("presetKey", ""); x.setAttribute ("program", 99); }),
+          31,
+          {} },
         { "a negative program gives 0",
-          variant ([&] (juce::XmlElement& x) { x.setAttribute ("presetKey", ""); x.setAttribute ("program", -7); }), 0, {} },
+          variant ([&] (juce::XmlElement& x)
+                   { x.setAttribute ("presetKey", ""); x.setAttribute ("program", -7); }),
+          0,
+          {} },
         { "the program alone names the preset",
-          variant ([&] (juce::XmlElement& x) { x.removeAttribute ("presetKey"); x.setAttribute ("program", 4); }), 4, {} },
+          variant ([&] (juce::XmlElement& x)
+                   { x.removeAttribute ("presetKey"); x.setAttribute ("program", 4); }),
+          4,
+          {} },
         { "non-finite and unreadable values install the default",
           variant ([&] (juce::XmlElement& x)
                    { setParam (x, "rate", "nan"); setParam (x, "depth", "inf"); setParam (x, "mix", "-inf"); setParam (x, "output", "abc"); }),
-          0, { { "rate", "0.500" }, { "depth", "30.0" }, { "mix", "50.0" }, { "output", "0.0" } } },
+          0,
+          { { "rate", "0.500" }, { "depth", "30.0" }, { "mix", "50.0" }, { "output", "0.0" } } },
         { "a root in another case is ours",
-          variant ([&] (juce::XmlElement& x) { x.setTagName ("orlstate"); setParam (x, "mix", "10"); }), 0, { { "mix", "10.0" } } },
+          variant ([&] (juce::XmlElement& x)
+                   { x.setTagName ("orlstate"); setParam (x, "mix", "10"); }),
+          0,
+          { { "mix", "10.0" } } },
     };
     for (const auto& c : cases)
     {
         auto fresh = loadPlugin ("Wendal");
         ASSERT_NE (fresh, nullptr);
         fresh->setCurrentProgram (20);
-                restoreState (*fresh, withComponentState (saved, c.bytes));
-                EXPECT_EQ (fresh->getCurrentProgram(), c.program) << c.what;
+        restoreState (*fresh, withComponentState (saved, c.bytes));
+        EXPECT_EQ (fresh->getCurrentProgram(), c.program) << c.what;
         for (auto* p : fresh->getParameters())
             EXPECT_TRUE (std::isfinite (p->getValue())) << c.what;
         for (const auto& [id, text] : c.texts)

@@ -227,9 +227,7 @@ TEST_F (TessardHost, programsSetTheirValuesAndLeaveOversamplingAndBypass)
     EXPECT_EQ (instance->getCurrentProgram(), 3);
 
     const std::pair<const char*, double> velvet[] = {
-        { "mode", 0 }, { "drive", 62 }, { "texture", 60 }, { "tone", 40 }, { "body", 56 },
-        { "dynamics", 30 }, { "mix", 100 }, { "output", -1 }, { "autogain", 1 },
-        { "oversampling", 2 }, { "bypass", 1 }, // left as they were
+        { "mode", 0 }, { "drive", 62 }, { "texture", 60 }, { "tone", 40 }, { "body", 56 }, { "dynamics", 30 }, { "mix", 100 }, { "output", -1 }, { "autogain", 1 }, { "oversampling", 2 }, { "bypass", 1 }, // left as they were
     };
     const auto values = pluginValues (*instance);
     for (auto [id, expected] : velvet)

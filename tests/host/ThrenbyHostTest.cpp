@@ -232,11 +232,23 @@ TEST_F (ThrenbyHost, badTransportsAndRatesStayFiniteAndKeepModulating)
             switch (block % 8)
             {
                 case 0: head.present = false; break;                                              // no position
-                case 1: head.present = true; head.hasTempo = false; break;                        // no tempo
-                case 2: head.hasTempo = true; head.bpm = std::numeric_limits<double>::quiet_NaN(); break;
+                case 1:
+                    head.present = true;
+                    head.hasTempo = false;
+                    break;                        // no tempo
+                case 2:
+                    head.hasTempo = true;
+                    head.bpm = std::numeric_limits<double>::quiet_NaN();
+                    break;
                 case 3: head.bpm = 1e6; break;                                                    // out of range
-                case 4: head.bpm = 120.0; head.playing = false; break;                            // stopped
-                case 5: head.playing = true; head.timeInSamples -= (juce::int64) (rate * 0.3); break; // loop
+                case 4:
+                    head.bpm = 120.0;
+                    head.playing = false;
+                    break;                            // stopped
+                case 5:
+                    head.playing = true;
+                    head.timeInSamples -= (juce::int64) (rate * 0.3);
+                    break; // loop
                 default: break;
             }
             for (int c = 0; c < 2; ++c)

@@ -80,8 +80,14 @@ TEST (DelayEngine, targetDelayFollowsTimeOrTempo)
 
 TEST (DelayEngine, prepareSizesTheLinesForTheLongestDelay)
 {
-    const std::pair<double, int> cases[] = { { 22050.0, 131072 }, { 44100.0, 262144 }, { 48000.0, 262144 },
-                                             { 88200.0, 524288 }, { 96000.0, 524288 }, { 192000.0, 1048576 }, };
+    const std::pair<double, int> cases[] = {
+        { 22050.0, 131072 },
+        { 44100.0, 262144 },
+        { 48000.0, 262144 },
+        { 88200.0, 524288 },
+        { 96000.0, 524288 },
+        { 192000.0, 1048576 },
+    };
     for (auto [rate, length] : cases)
     {
         DelayEngine engine;
@@ -107,8 +113,15 @@ TEST (DelayEngine, prepareSizesTheLinesForTheLongestDelay)
 
 TEST (DelayEngine, snapshotFeedbackIsLimited)
 {
-    const std::pair<float, float> cases[] = { { 2.0f, 0.95f }, { 0.95f, 0.95f }, { 0.5f, 0.5f }, { 0.0f, 0.0f },
-                                              { -1.0f, 0.0f }, { nanF, 0.0f }, { infF, 0.95f }, };
+    const std::pair<float, float> cases[] = {
+        { 2.0f, 0.95f },
+        { 0.95f, 0.95f },
+        { 0.5f, 0.5f },
+        { 0.0f, 0.0f },
+        { -1.0f, 0.0f },
+        { nanF, 0.0f },
+        { infF, 0.95f },
+    };
     for (auto [given, used] : cases)
     {
         DelayEngine engine;
@@ -126,8 +139,13 @@ TEST (DelayEngine, pureHelpers)
     EXPECT_FLOAT_EQ (DelayEngine::onePoleCoefficient (4000.0, 48000.0), (float) poleCoefficient (4000.0, 48000.0));
     EXPECT_FLOAT_EQ (DelayEngine::onePoleCoefficient (0.2, 48000.0), (float) poleCoefficient (1.0, 48000.0));
 
-    const std::pair<float, double> clips[] = { { 0.5f, 0.5 }, { -0.9f, -0.9 }, { 0.95f, 0.9 + 0.1 * std::tanh (0.5) },
-                                               { -2.0f, -(0.9 + 0.1 * std::tanh (11.0)) }, { 1.0e30f, 1.0 }, };
+    const std::pair<float, double> clips[] = {
+        { 0.5f, 0.5 },
+        { -0.9f, -0.9 },
+        { 0.95f, 0.9 + 0.1 * std::tanh (0.5) },
+        { -2.0f, -(0.9 + 0.1 * std::tanh (11.0)) },
+        { 1.0e30f, 1.0 },
+    };
     for (auto [x, y] : clips)
     {
         EXPECT_NEAR (DelayEngine::softClip (x), y, 1e-7) << x;
@@ -171,7 +189,8 @@ TEST (DelayEngine, clearModeRepeatsAtExactSpacing)
         {
             const auto* data = buffer.getReadPointer (c);
             const auto* peak = std::max_element (data + k * delay - 200, data + k * delay + 199,
-                                                 [] (float a, float b) { return std::abs (a) < std::abs (b); });
+                                                 [] (float a, float b)
+                                                 { return std::abs (a) < std::abs (b); });
             EXPECT_EQ (peak - data, k * delay) << "echo " << k;
             EXPECT_NEAR (data[k * delay], expectedPeak, 1e-5 * expectedPeak) << "echo " << k;
             EXPECT_LT (std::abs (data[k * delay - 1]), 1e-6 * expectedPeak) << "nothing arrives early, echo " << k;
@@ -199,7 +218,8 @@ TEST (DelayEngine, timeChangeCrossfadesWithRaisedCosine)
     std::vector<float> reportedMs;
     for (int start = 0; start < total; start += 64)
     {
-        s.timeMs = start >= secondChangeAt ? 50.0f : start >= changeAt ? 90.0f : 100.0f;
+        s.timeMs = start >= secondChangeAt ? 50.0f : start >= changeAt ? 90.0f
+                                                                       : 100.0f;
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 64);
         engine.setParameters (s);
         engine.process (block);
@@ -207,8 +227,10 @@ TEST (DelayEngine, timeChangeCrossfadesWithRaisedCosine)
     }
 
     std::vector<double> wet ((size_t) total, 0.0);
-    const auto addEcho = [&] (int at, double gain) { wet[(size_t) at] += gain; };
-    const auto weight = [&] (int t) { return 0.5 - 0.5 * std::cos ((double) (t - changeAt) / length * pi); };
+    const auto addEcho = [&] (int at, double gain)
+    { wet[(size_t) at] += gain; };
+    const auto weight = [&] (int t)
+    { return 0.5 - 0.5 * std::cos ((double) (t - changeAt) / length * pi); };
     for (int source : { 0, 500 })
     {
         addEcho (source + newDelay, weight (source + newDelay));
@@ -624,8 +646,8 @@ TEST (DelayEngine, fullAgeingCutsTheRepeatsBelowTheHighPassCorner)
     processInBlocks (engine, buffer, 480, s);
 
     const auto chain = highPassGain (poleCoefficient (8.0, rate), hz, rate)
-                     * lowPassGain (poleCoefficient (1200.0, rate), hz, rate)
-                     * highPassGain (poleCoefficient (140.0, rate), hz, rate);
+        * lowPassGain (poleCoefficient (1200.0, rate), hz, rate)
+        * highPassGain (poleCoefficient (140.0, rate), hz, rate);
     // Windows well inside each echo of the burst, past the filters' settling.
     const auto first = rms (buffer, 0, delay + 4000, 6000);
     const auto second = rms (buffer, 0, 2 * delay + 4000, 6000);

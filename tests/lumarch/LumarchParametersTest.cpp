@@ -13,9 +13,18 @@ using namespace lumarch;
 TEST (LumarchParameters, delayTimeTexts)
 {
     const std::pair<float, const char*> cases[] = {
-        { 1.0f, "1.0 ms" },     { 5.0f, "5.0 ms" },       { 9.9f, "9.9 ms" },    { 10.0f, "10 ms" },
-        { 12.0f, "12 ms" },     { 123.4f, "123.4 ms" },   { 450.0f, "450 ms" },  { 999.9f, "999.9 ms" },
-        { 1000.0f, "1.00 s" },  { 1500.0f, "1.50 s" },    { 1234.5f, "1.23 s" }, { 2000.0f, "2.00 s" },
+        { 1.0f, "1.0 ms" },
+        { 5.0f, "5.0 ms" },
+        { 9.9f, "9.9 ms" },
+        { 10.0f, "10 ms" },
+        { 12.0f, "12 ms" },
+        { 123.4f, "123.4 ms" },
+        { 450.0f, "450 ms" },
+        { 999.9f, "999.9 ms" },
+        { 1000.0f, "1.00 s" },
+        { 1500.0f, "1.50 s" },
+        { 1234.5f, "1.23 s" },
+        { 2000.0f, "2.00 s" },
     };
     for (auto [ms, text] : cases)
         EXPECT_EQ (delayTimeToText (ms), juce::String (text)) << ms;
@@ -24,9 +33,18 @@ TEST (LumarchParameters, delayTimeTexts)
 TEST (LumarchParameters, typedDelayTimes)
 {
     const std::pair<const char*, float> cases[] = {
-        { "1.5 s", 1500.0f }, { "1.5S", 1500.0f }, { "2s", 2000.0f },   { " 2 S ", 2000.0f }, { "0.3s", 300.0f },
-        { "450 ms", 450.0f }, { "450", 450.0f },   { "450ms", 450.0f }, { "450 MS", 450.0f }, { "abc", 0.0f },
-        { "", 0.0f },         { "-5 ms", -5.0f },
+        { "1.5 s", 1500.0f },
+        { "1.5S", 1500.0f },
+        { "2s", 2000.0f },
+        { " 2 S ", 2000.0f },
+        { "0.3s", 300.0f },
+        { "450 ms", 450.0f },
+        { "450", 450.0f },
+        { "450ms", 450.0f },
+        { "450 MS", 450.0f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+        { "-5 ms", -5.0f },
     };
     for (auto [text, ms] : cases)
         EXPECT_FLOAT_EQ (textToDelayTime (text), ms) << text;

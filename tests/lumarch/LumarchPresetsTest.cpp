@@ -40,8 +40,18 @@ TEST (LumarchPresets, makeFactoryPresetStoresTwelveValues)
     EXPECT_EQ (free.description, "C");
     EXPECT_EQ (free.intendedUse, "D");
     const std::vector<std::pair<juce::String, float>> expected = {
-        { "mode", 2 },      { "time", 95 }, { "sync", 0 },   { "division", 2 }, { "feedback", 8 },   { "tone", 65 },
-        { "age", 5 },       { "wander", 0 }, { "width", 100 }, { "mix", 25 },    { "output", -0.5f }, { "pingpong", 1 },
+        { "mode", 2 },
+        { "time", 95 },
+        { "sync", 0 },
+        { "division", 2 },
+        { "feedback", 8 },
+        { "tone", 65 },
+        { "age", 5 },
+        { "wander", 0 },
+        { "width", 100 },
+        { "mix", 25 },
+        { "output", -0.5f },
+        { "pingpong", 1 },
     };
     EXPECT_EQ (free.values, expected);
 
@@ -87,8 +97,15 @@ TEST (LumarchPresets, tableShape)
             ++perCategory[row.category];
         }
     }
-    const std::map<juce::String, int> counts { { "Dark", 7 },  { "Tape-like", 6 }, { "Guitar", 6 },      { "Clean", 5 },
-                                               { "Vocal", 5 }, { "Rhythmic", 5 },  { "Experimental", 5 }, };
+    const std::map<juce::String, int> counts {
+        { "Dark", 7 },
+        { "Tape-like", 6 },
+        { "Guitar", 6 },
+        { "Clean", 5 },
+        { "Vocal", 5 },
+        { "Rhythmic", 5 },
+        { "Experimental", 5 },
+    };
     EXPECT_EQ (perCategory, counts);
 
     // Row 0 is the parameter defaults, with no texts.
@@ -118,9 +135,20 @@ TEST (LumarchPresets, hostProgramsLoadTheRows)
 
     processor.setCurrentProgram (38);
     EXPECT_EQ (processor.getCurrentProgram(), 38);
-    const std::pair<const char*, float> comb[] = { { "mode", 0 },      { "time", 12 },  { "sync", 0 },   { "division", 2 },
-                                                   { "feedback", 85 }, { "tone", 80 },  { "age", 0 },    { "wander", 0 },
-                                                   { "width", 100 },   { "mix", 30 },   { "output", -2 }, { "pingpong", 0 }, };
+    const std::pair<const char*, float> comb[] = {
+        { "mode", 0 },
+        { "time", 12 },
+        { "sync", 0 },
+        { "division", 2 },
+        { "feedback", 85 },
+        { "tone", 80 },
+        { "age", 0 },
+        { "wander", 0 },
+        { "width", 100 },
+        { "mix", 30 },
+        { "output", -2 },
+        { "pingpong", 0 },
+    };
     for (auto [id, value] : comb)
         EXPECT_NEAR (realValue (processor, id), value, 1e-4) << id;
     EXPECT_EQ (realValue (processor, "bypass"), 1.0f); // presets never touch the bypass

@@ -45,8 +45,16 @@ TEST_F (LumarchProcessorTest, snapshotConvertsRawValues)
         int mode, division;
     };
     // Unsnapped values round to the nearest index, halves to even, then clamp.
-    const ChoiceCase choices[] = { { 1.5f, 2, 2 }, { 0.5f, 0, 0 }, { 2.5f, 2, 2 }, { -0.4f, 0, 0 },
-                                   { 3.5f, 2, 4 }, { 11.5f, 2, 11 }, { 7.0f, 2, 7 }, { -3.0f, 0, 0 }, };
+    const ChoiceCase choices[] = {
+        { 1.5f, 2, 2 },
+        { 0.5f, 0, 0 },
+        { 2.5f, 2, 2 },
+        { -0.4f, 0, 0 },
+        { 3.5f, 2, 4 },
+        { 11.5f, 2, 11 },
+        { 7.0f, 2, 7 },
+        { -3.0f, 0, 0 },
+    };
     for (auto c : choices)
     {
         storeRaw ("mode", c.raw);
@@ -56,8 +64,14 @@ TEST_F (LumarchProcessorTest, snapshotConvertsRawValues)
         EXPECT_EQ (s.division, c.division) << c.raw;
     }
 
-    const std::pair<float, double> outputs[] = { { 0.0f, 1.0 }, { -18.0f, 0.125892541 }, { 12.0f, 3.98107171 },
-                                                 { -6.0f, 0.501187234 }, { -100.0f, 0.0 }, { -150.0f, 0.0 }, };
+    const std::pair<float, double> outputs[] = {
+        { 0.0f, 1.0 },
+        { -18.0f, 0.125892541 },
+        { 12.0f, 3.98107171 },
+        { -6.0f, 0.501187234 },
+        { -100.0f, 0.0 },
+        { -150.0f, 0.0 },
+    };
     for (auto [db, gain] : outputs)
     {
         storeRaw ("output", db);
@@ -94,9 +108,16 @@ TEST_F (LumarchProcessorTest, tailFollowsFeedbackAndDelay)
         const auto repeats = fb > 0.001 ? -3.0 / std::log10 (fb) : 1.0;
         return std::min (ms / 1000.0 * (repeats + 1.0), 60.0);
     };
-    const std::pair<float, float> cases[] = { { 40.0f, 450.0f }, { 40.0f, 2000.0f }, { 95.0f, 450.0f },
-                                              { 95.0f, 400.0f }, { 0.0f, 450.0f },   { 0.05f, 450.0f },
-                                              { 0.2f, 1000.0f }, { 80.0f, 1.0f }, };
+    const std::pair<float, float> cases[] = {
+        { 40.0f, 450.0f },
+        { 40.0f, 2000.0f },
+        { 95.0f, 450.0f },
+        { 95.0f, 400.0f },
+        { 0.0f, 450.0f },
+        { 0.05f, 450.0f },
+        { 0.2f, 1000.0f },
+        { 80.0f, 1.0f },
+    };
     EXPECT_NEAR (reference (40.0, 450.0), 3.84, 0.005);
     EXPECT_EQ (reference (95.0, 450.0), 60.0);
     EXPECT_NEAR (reference (0.05, 450.0), 0.9, 1e-12);
@@ -130,10 +151,14 @@ TEST_F (LumarchProcessorTest, publishesHostTempoAndDelayInUse)
         float delayMs;
     };
     const Case cases[] = {
-        { true, true, 90.0, 90.0, 666.6667f },   { true, true, 10.0, 10.0, 500.0f },
-        { true, true, 1000.0, 1000.0, 500.0f },  { true, false, 90.0, 0.0, 500.0f },
-        { false, true, 90.0, 0.0, 500.0f },      { true, true, 20.0, 20.0, 3000.0f },
-        { true, true, 999.0, 999.0, 60.0625f },  { true, true, 0.0, 0.0, 500.0f },
+        { true, true, 90.0, 90.0, 666.6667f },
+        { true, true, 10.0, 10.0, 500.0f },
+        { true, true, 1000.0, 1000.0, 500.0f },
+        { true, false, 90.0, 0.0, 500.0f },
+        { false, true, 90.0, 0.0, 500.0f },
+        { true, true, 20.0, 20.0, 3000.0f },
+        { true, true, 999.0, 999.0, 60.0625f },
+        { true, true, 0.0, 0.0, 500.0f },
     };
     for (auto c : cases)
     {

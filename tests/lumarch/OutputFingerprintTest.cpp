@@ -160,8 +160,10 @@ Run journey (int mode, int blockSize)
     run.blockSize = blockSize;
     run.seconds = 3.2;
     run.steps = {
-        { 0.0, [mode] (LumarchProcessor& p) { set (p, "mode", (float) mode); } },
-        { 0.5, [] (LumarchProcessor& p) { set (p, "time", 300.0f); set (p, "width", 180.0f); } },
+        { 0.0, [mode] (LumarchProcessor& p)
+          { set (p, "mode", (float) mode); } },
+        { 0.5, [] (LumarchProcessor& p)
+          { set (p, "time", 300.0f); set (p, "width", 180.0f); } },
         { 1.0, [] (LumarchProcessor& p)
           {
               set (p, "pingpong", 1.0f);
@@ -172,10 +174,14 @@ Run journey (int mode, int blockSize)
               set (p, "wander", 90.0f);
               set (p, "output", -3.0f);
           } },
-        { 1.5, [] (LumarchProcessor& p) { set (p, "sync", 1.0f); set (p, "division", 7.0f); } },
-        { 2.0, [] (LumarchProcessor& p) { set (p, "bypass", 1.0f); } },
-        { 2.3, [] (LumarchProcessor& p) { set (p, "bypass", 0.0f); set (p, "width", 40.0f); } },
-        { 2.6, [mode] (LumarchProcessor& p) { set (p, "mode", (float) ((mode + 1) % 3)); } },
+        { 1.5, [] (LumarchProcessor& p)
+          { set (p, "sync", 1.0f); set (p, "division", 7.0f); } },
+        { 2.0, [] (LumarchProcessor& p)
+          { set (p, "bypass", 1.0f); } },
+        { 2.3, [] (LumarchProcessor& p)
+          { set (p, "bypass", 0.0f); set (p, "width", 40.0f); } },
+        { 2.6, [mode] (LumarchProcessor& p)
+          { set (p, "mode", (float) ((mode + 1) % 3)); } },
     };
     return run;
 }
@@ -217,8 +223,10 @@ std::vector<std::pair<juce::String, Run>> runs()
               set (p, "age", 60.0f);
               set (p, "feedback", 90.0f);
           } },
-        { 1.0, [] (LumarchProcessor& p) { set (p, "time", 20.0f); } },
-        { 2.0, [] (LumarchProcessor& p) { set (p, "time", 8.0f); set (p, "mode", 1.0f); } },
+        { 1.0, [] (LumarchProcessor& p)
+          { set (p, "time", 20.0f); } },
+        { 2.0, [] (LumarchProcessor& p)
+          { set (p, "time", 8.0f); set (p, "mode", 1.0f); } },
     };
     all.emplace_back ("short delays", shortDelays);
     return all;
@@ -237,7 +245,8 @@ TEST (LumarchOutputFingerprint, everyPresetAndModeGivesTheRecordedBits)
 {
     const auto all = runs();
     corvane::test::checkOrPrintTable (
-        all.size(), recorded, [&] (size_t i) { return fingerprintOf (render (all[i].second)); },
+        all.size(), recorded, [&] (size_t i)
+        { return fingerprintOf (render (all[i].second)); },
         [&] (size_t i, const Fingerprint& f, const Fingerprint& expected)
         {
             const auto& name = all[i].first;
@@ -247,5 +256,6 @@ TEST (LumarchOutputFingerprint, everyPresetAndModeGivesTheRecordedBits)
             for (int k = 0; k < numProbes; ++k)
                 EXPECT_EQ (f.probes[k], expected.probes[k]) << name << ", probe " << k;
         },
-        [&] (size_t i, const Fingerprint& f) { printRow (all[i].first, f); });
+        [&] (size_t i, const Fingerprint& f)
+        { printRow (all[i].first, f); });
 }

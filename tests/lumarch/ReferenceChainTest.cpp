@@ -171,7 +171,21 @@ public:
     }
 
 private:
-    enum { feedback, tone, age, wander, widthR, mixR, output, activeR, pingPong, inputGate, modeAge, modeWander };
+    enum
+    {
+        feedback,
+        tone,
+        age,
+        wander,
+        widthR,
+        mixR,
+        output,
+        activeR,
+        pingPong,
+        inputGate,
+        modeAge,
+        modeWander
+    };
 
     struct Channel
     {
@@ -209,7 +223,7 @@ private:
         const auto i = (int) d;
         const auto f = d - (float) i;
         return tapAt (c, i - 1) * (-f * (f - 1) * (f - 2) / 6) + tapAt (c, i) * ((f + 1) * (f - 1) * (f - 2) / 2)
-             + tapAt (c, i + 1) * (-f * (f + 1) * (f - 2) / 2) + tapAt (c, i + 2) * (f * (f + 1) * (f - 1) / 6);
+            + tapAt (c, i + 1) * (-f * (f + 1) * (f - 2) / 2) + tapAt (c, i + 2) * (f * (f + 1) * (f - 1) / 6);
     }
 
     float crossfaded (int c, float offset, float m) const

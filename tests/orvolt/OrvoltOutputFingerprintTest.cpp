@@ -159,7 +159,8 @@ TEST (OrvoltOutputFingerprint, EveryPresetInEveryVoicingMatchesTheRecordedOutput
     corvane::test::TempHome home;
     const auto rows = factoryPresets().size();
     corvane::test::checkOrPrintTable (
-        rows * 3, recorded, [] (size_t i) { return fingerprint ((int) i / 3, (int) i % 3); },
+        rows * 3, recorded, [] (size_t i)
+        { return fingerprint ((int) i / 3, (int) i % 3); },
         [] (size_t i, const corvane::test::OutputFingerprint& actual, const corvane::test::RecordedOutput& expected)
         {
             EXPECT_EQ (actual.hash, expected.hash) << factoryPresets()[i / 3].name << " in voicing " << i % 3

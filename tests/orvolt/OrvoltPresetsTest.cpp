@@ -43,8 +43,16 @@ TEST (OrvoltPresets, TableHoldsThirtyTwoRowsInProgramOrder)
         EXPECT_EQ (table[i].description.isEmpty(), i == 0);
         EXPECT_EQ (table[i].intendedUse.isEmpty(), i == 0);
     }
-    const std::map<juce::String, int> expected { { "", 1 },      { "Room", 6 },   { "Hall", 6 },      { "Void", 5 },
-                                                 { "Vocal", 4 }, { "Guitar", 4 }, { "Cinematic", 3 }, { "Experimental", 3 }, };
+    const std::map<juce::String, int> expected {
+        { "", 1 },
+        { "Room", 6 },
+        { "Hall", 6 },
+        { "Void", 5 },
+        { "Vocal", 4 },
+        { "Guitar", 4 },
+        { "Cinematic", 3 },
+        { "Experimental", 3 },
+    };
     EXPECT_EQ (categories, expected);
 
     const auto& theVoid = table[8];

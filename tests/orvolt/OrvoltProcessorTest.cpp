@@ -61,10 +61,20 @@ TEST_F (OrvoltProcessorTest, ParameterTexts)
         float value;
         const char* text;
     };
-    const Case cases[] = { { "mode", 0, "Room" },          { "mode", 2, "Void" },           { "size", 12.5f, "12 %" },
-                           { "decay", 0.3f, "0.30 s" },    { "decay", 12.5f, "12.5 s" },    { "decay", 20, "20.0 s" },
-                           { "predelay", 7.5f, "7.5 ms" }, { "predelay", 123.4f, "123.4 ms" }, { "predelay", 200, "200 ms" },
-                           { "output", -18, "-18.0 dB" },  { "output", 6.5f, "+6.5 dB" },   { "width", 200, "200 %" }, };
+    const Case cases[] = {
+        { "mode", 0, "Room" },
+        { "mode", 2, "Void" },
+        { "size", 12.5f, "12 %" },
+        { "decay", 0.3f, "0.30 s" },
+        { "decay", 12.5f, "12.5 s" },
+        { "decay", 20, "20.0 s" },
+        { "predelay", 7.5f, "7.5 ms" },
+        { "predelay", 123.4f, "123.4 ms" },
+        { "predelay", 200, "200 ms" },
+        { "output", -18, "-18.0 dB" },
+        { "output", 6.5f, "+6.5 dB" },
+        { "width", 200, "200 %" },
+    };
     for (const auto& c : cases)
     {
         auto* p = processor.apvts.getParameter (c.id);
@@ -119,8 +129,7 @@ TEST_F (OrvoltProcessorTest, SnapshotConvertsToEngineUnits)
 TEST_F (OrvoltProcessorTest, TailCoversPreDelayDecayAndOnset)
 {
     EXPECT_NEAR (processor.getTailLengthSeconds(), 6.525, 1e-6); // 0.025 + 6.25 + the onset
-    const std::tuple<float, float, double> cases[] = { { 20.0f, 200.0f, 25.45 }, { 0.3f, 0.0f, 0.625 },
-                                                       { 5.0f, 25.0f, 6.525 } };
+    const std::tuple<float, float, double> cases[] = { { 20.0f, 200.0f, 25.45 }, { 0.3f, 0.0f, 0.625 }, { 5.0f, 25.0f, 6.525 } };
     for (auto [decay, predelay, tail] : cases)
     {
         set ("decay", decay);

@@ -72,8 +72,7 @@ TEST (ReverbEngine, ClampsDecayAndPreDelay)
     {
         float decay, predelay, expectedDecay, expectedPredelay;
     };
-    const Case cases[] = { { 0.05f, 250.0f, 0.1f, 200.0f }, { 45.0f, -3.0f, 30.0f, 0.0f },
-                           { 2.5f, 40.0f, 2.5f, 40.0f }, { NAN, NAN, 0.1f, 0.0f } };
+    const Case cases[] = { { 0.05f, 250.0f, 0.1f, 200.0f }, { 45.0f, -3.0f, 30.0f, 0.0f }, { 2.5f, 40.0f, 2.5f, 40.0f }, { NAN, NAN, 0.1f, 0.0f } };
     for (const auto& c : cases)
     {
         auto s = wetOnly (1, c.decay, c.predelay);
@@ -97,7 +96,7 @@ TEST (ReverbEngine, PreDelayPlacesTheFirstReflection)
                 const auto& v = voicingFor (mode);
                 const auto scale = v.sizeMin + (v.sizeMax - v.sizeMin) * s.size;
                 const auto expected = (int) std::lround (predelay * 0.001 * rate)
-                                    + (int) std::floor (scale * firstReflectionSamples (mode, rate));
+                    + (int) std::floor (scale * firstReflectionSamples (mode, rate));
                 EXPECT_EQ (firstNonZero (out), expected) << "mode " << mode << " predelay " << predelay;
             }
 }

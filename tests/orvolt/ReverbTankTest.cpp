@@ -20,7 +20,8 @@ struct Reflection
 std::vector<Reflection> referenceReflections (const ModeVoicing& v, int channel, double rate)
 {
     std::uint64_t state = ((std::uint64_t) channel * 7919u + 4294967296ull * 64
-                           - (std::uint64_t) v.earlySeed * 1640531535ull) % 4294967296ull;
+                           - (std::uint64_t) v.earlySeed * 1640531535ull)
+        % 4294967296ull;
     auto next = [&state]
     {
         state = (state * 1664525u + 1013904223u) % 4294967296ull;
@@ -186,7 +187,8 @@ TEST (ReverbTank, DiffuserStagesBeyondTheCountNeverRun)
             for (int k = 0; k < 6; ++k)
             {
                 const auto& buffer = tank.diffusers[ch][k].line.buffer;
-                const bool touched = std::any_of (buffer.begin(), buffer.end(), [] (float s) { return s != 0.0f; });
+                const bool touched = std::any_of (buffer.begin(), buffer.end(), [] (float s)
+                                                  { return s != 0.0f; });
                 EXPECT_EQ (touched, k < expectedCount) << "mode " << mode << " stage " << k;
             }
     }

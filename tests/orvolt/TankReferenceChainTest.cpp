@@ -34,7 +34,7 @@ struct Line
         const auto i = (int) d;
         const auto f = d - (float) i;
         return tap (i - 1) * (-f * (f - 1) * (f - 2) / 6) + tap (i) * ((f + 1) * (f - 1) * (f - 2) / 2)
-             + tap (i + 1) * (-f * (f + 1) * (f - 2) / 2) + tap (i + 2) * (f * (f + 1) * (f - 1) / 6);
+            + tap (i + 1) * (-f * (f + 1) * (f - 2) / 2) + tap (i + 2) * (f * (f + 1) * (f - 1) / 6);
     }
     /** (z^-D - g) / (1 - g z^-D). */
     float allpass (float x, int delay, float g)
@@ -165,9 +165,13 @@ TEST (ReverbTank, FollowsThePlainChainOverSecondsOfNoise)
         float decay, darkness, diffusion, sizeFrom, sizeTo;
     };
     // Every voicing; a steady size and one that moves every sample.
-    const Case cases[] = { { 0, 1.2f, 0.3f, 0.6f, 0.4f, 0.4f }, { 1, 4.0f, 0.55f, 0.8f, 0.7f, 0.7f },
-                           { 2, 12.0f, 0.8f, 1.0f, 1.0f, 1.0f }, { 1, 2.5f, 0.2f, 0.3f, 0.2f, 0.9f },
-                           { 2, 6.0f, 0.5f, 0.5f, 0.9f, 0.3f }, };
+    const Case cases[] = {
+        { 0, 1.2f, 0.3f, 0.6f, 0.4f, 0.4f },
+        { 1, 4.0f, 0.55f, 0.8f, 0.7f, 0.7f },
+        { 2, 12.0f, 0.8f, 1.0f, 1.0f, 1.0f },
+        { 1, 2.5f, 0.2f, 0.3f, 0.2f, 0.9f },
+        { 2, 6.0f, 0.5f, 0.5f, 0.9f, 0.3f },
+    };
     constexpr double rate = 48000.0;
     constexpr int length = 3 * 48000, block = 32;
 

@@ -117,8 +117,13 @@ TEST (PresetFileFormat, EmptyInfoFieldsAndNoValues)
 TEST (PresetFileFormat, NumbersAreWrittenAsTheDependencyWritesDoubles)
 {
     const std::pair<float, const char*> cases[] = {
-        { 30.0f, "30.0" }, { -24.0f, "-24.0" }, { 0.5f, "0.5" }, { 0.4f, "0.4000000059604645" },
-        { 1.0e7f, "1.0e7" }, { std::ldexp (1.0f, -17), "7.62939453125e-6" }, { 0.0f, "0.0" },
+        { 30.0f, "30.0" },
+        { -24.0f, "-24.0" },
+        { 0.5f, "0.5" },
+        { 0.4f, "0.4000000059604645" },
+        { 1.0e7f, "1.0e7" },
+        { std::ldexp (1.0f, -17), "7.62939453125e-6" },
+        { 0.0f, "0.0" },
     };
     for (const auto& [value, text] : cases)
     {
@@ -185,8 +190,7 @@ TEST (PresetFileFormat, InfoFieldsAreCleanedAndCut)
     info.setAttribute ("description", description);
     info.setAttribute ("intendedUse", use);
     info.setAttribute ("author", "A  \x01 B");
-    corvane::test::writeRaw (file, corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>",
-                                                              info.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())));
+    corvane::test::writeRaw (file, corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", info.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())));
     PresetData data;
     juce::String error;
     ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), data, error)) << error;
@@ -204,9 +208,12 @@ TEST (PresetFileFormat, RejectsBadFilesWithTheirMessage)
     corvane::test::PresetTestProcessor processor;
     auto expectation = corvane::test::expectationFor (processor);
     const auto file = home.folder().getChildFile ("bad.cvpreset");
-    const auto p = [] (const juce::String& params) { return corvane::test::presetText (params).toStdString(); };
-    const auto withRoot = [] (const juce::String& root) { return corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", "<Info name=\"Pad\" category=\"\"/>", root).toStdString(); };
-    const auto withInfo = [] (const juce::String& info) { return corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", info).toStdString(); };
+    const auto p = [] (const juce::String& params)
+    { return corvane::test::presetText (params).toStdString(); };
+    const auto withRoot = [] (const juce::String& root)
+    { return corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", "<Info name=\"Pad\" category=\"\"/>", root).toStdString(); };
+    const auto withInfo = [] (const juce::String& info)
+    { return corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", info).toStdString(); };
 
     // Raw bytes, so that binary content reaches the reader unchanged.
     const std::pair<std::string, juce::String> cases[] = {
@@ -285,7 +292,8 @@ TEST (PresetFileFormat, RejectsBadFilesWithTheirMessage)
     };
     EXPECT_FALSE (loadPresetFile (file, strict, data, error));
     EXPECT_EQ (error, "Unknown module state.");
-    strict.validateExtras = [] (const juce::ValueTree&, juce::String&) { return false; };
+    strict.validateExtras = [] (const juce::ValueTree&, juce::String&)
+    { return false; };
     EXPECT_FALSE (loadPresetFile (file, strict, data, error));
     EXPECT_EQ (error, "The preset's module state is invalid.");
 }
@@ -301,7 +309,7 @@ TEST (PresetFileFormat, DocumentTypesAreIgnoredAndNeverOpenAnything)
     const auto withName = [] (const juce::String& name)
     {
         return juce::String ("<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"" + name + "\"/>"
-                             "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
+                                                                                                                 "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters></CorvanePreset>");
     };
     const auto load = [&] (const juce::String& text, juce::String& error)
     {
@@ -423,8 +431,7 @@ TEST (PresetFileFormat, EveryCharacterTheWriterEscapesReadsBack)
     EXPECT_EQ (read.extras["text"].toString(), data.extras["text"].toString());
 
     // A lone surrogate (what damaged UTF-8 decodes to) reads as the replacement character.
-    corvane::test::writeRaw (file, corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>",
-                                                              "<Info name=\"P&#55296;d\" category=\"\"/>"));
+    corvane::test::writeRaw (file, corvane::test::presetText ("<Param id=\"mix\" value=\"1\"/>", "<Info name=\"P&#55296;d\" category=\"\"/>"));
     ASSERT_TRUE (loadPresetFile (file, corvane::test::expectationFor (processor), read, error)) << error;
     EXPECT_EQ (read.info.name, "P" + juce::String::charToString (0xfffd) + "d");
 }
@@ -467,8 +474,8 @@ TEST (PresetFileFormat, NestingLimitAtItsBoundary)
         const auto inner = depth - 2;
         const auto text = "<CorvanePreset format=\"1\" product=\"com.corvane.wendal\"><Info name=\"Deep\"/>"
                           "<Parameters><Param id=\"mix\" value=\"1\"/></Parameters><Extras>"
-                          + juce::String::repeatedString ("<n a=\"/>\">", inner) + juce::String::repeatedString ("</n>", inner)
-                          + "</Extras></CorvanePreset>";
+            + juce::String::repeatedString ("<n a=\"/>\">", inner) + juce::String::repeatedString ("</n>", inner)
+            + "</Extras></CorvanePreset>";
         corvane::test::writeRaw (file, text);
 
         PresetData data;

@@ -35,7 +35,8 @@ inline orl::presets::Expectation expectationFor (juce::AudioProcessor& processor
     orl::presets::Expectation e;
     e.productId = "com.corvane.wendal";
     e.processor = &processor;
-    e.acceptsParameter = [] (const juce::String& id) { return id != "bypass"; };
+    e.acceptsParameter = [] (const juce::String& id)
+    { return id != "bypass"; };
     return e;
 }
 
@@ -45,6 +46,6 @@ inline juce::String presetText (const juce::String& params,
                                 const juce::String& root = "format=\"1\" product=\"com.corvane.wendal\"")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CorvanePreset " + root + ">\n  " + info
-           + "\n  <Parameters>" + params + "</Parameters>\n</CorvanePreset>\n";
+        + "\n  <Parameters>" + params + "</Parameters>\n</CorvanePreset>\n";
 }
 } // namespace corvane::test

@@ -231,8 +231,14 @@ TEST (PresetResources, HostileResourcesStayInsideTheFolder)
     ASSERT_TRUE (installResources (data, folder, error)) << error;
 
     const std::pair<int, juce::String> expected[] = {
-        { 0, "x.wav" }, { 1, "job" }, { 2, "evil.dll" }, { 3, "resource.bin" }, { 4, "resource (2).bin" },
-        { 5, "resource (3).bin" }, { 6, "ab.wav" }, { 9, "_~" },
+        { 0, "x.wav" },
+        { 1, "job" },
+        { 2, "evil.dll" },
+        { 3, "resource.bin" },
+        { 4, "resource (2).bin" },
+        { 5, "resource (3).bin" },
+        { 6, "ab.wav" },
+        { 9, "_~" },
     };
     for (const auto& [index, name] : expected)
         EXPECT_EQ (pathOf (data, index), folder.getChildFile (name).getFullPathName()) << index;

@@ -17,7 +17,8 @@ namespace
 juce::String presetWith (const juce::String& name, const juce::String& tail = {})
 {
     return "<CorvanePreset format=\"1\" product=\"com.corvane.tester\"><Info name=\"" + name + "\" category=\"\"/>"
-           "<Parameters><Param id=\"mix\" value=\"20\"/></Parameters>" + tail + "</CorvanePreset>";
+                                                                                               "<Parameters><Param id=\"mix\" value=\"20\"/></Parameters>"
+        + tail + "</CorvanePreset>";
 }
 
 void write (const juce::File& file, const juce::String& text)
@@ -85,12 +86,14 @@ TEST_F (HostileFolder, NamedPipesAreNeverOpened)
     for (const auto& file : { pipe, favourites, resource })
         ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
 
-    EXPECT_TRUE (returnsWithoutBlocking ([&] { manager().rescan(); }, { pipe, favourites }));
+    EXPECT_TRUE (returnsWithoutBlocking ([&]
+                                         { manager().rescan(); }, { pipe, favourites }));
     EXPECT_EQ (userNames (manager()), juce::StringArray ("Real"));
     EXPECT_TRUE (manager().catalogue().getFavourites().isEmpty());
 
     orl::presets::PresetResult imported;
-    EXPECT_TRUE (returnsWithoutBlocking ([&] { imported = manager().importPreset (pipe); }, { pipe }));
+    EXPECT_TRUE (returnsWithoutBlocking ([&]
+                                         { imported = manager().importPreset (pipe); }, { pipe }));
     EXPECT_EQ (imported.status, PresetStatus::invalid);
     EXPECT_EQ (imported.message, "File not found: " + pipe.getFullPathName());
 
@@ -100,7 +103,8 @@ TEST_F (HostileFolder, NamedPipesAreNeverOpened)
     manager().rescan();
     orl::presets::PresetResult exported;
     const auto destination = home.folder().getChildFile ("out.cvpreset");
-    EXPECT_TRUE (returnsWithoutBlocking ([&] { exported = manager().exportPreset ("user:Refers.cvpreset", destination); }, { resource }));
+    EXPECT_TRUE (returnsWithoutBlocking ([&]
+                                         { exported = manager().exportPreset ("user:Refers.cvpreset", destination); }, { resource }));
     EXPECT_TRUE (exported.succeeded()) << exported.message;
     EXPECT_TRUE (exported.message.endsWith (". Not included (missing or too large): sample.wav")) << exported.message;
 }
@@ -122,11 +126,14 @@ TEST_F (HostileFolder, FavouritesLookUpsStayConstantWithManyKeys)
     const auto timeWith = [&] (int count)
     {
         favouritesWith (count);
-        const auto cost = leastTime ([&] { manager().rescan(); (void) manager().filter ({}, {}, 3); });
+        const auto cost = leastTime ([&]
+                                     { manager().rescan(); (void) manager().filter ({}, {}, 3); });
         EXPECT_EQ (manager().catalogue().getFavourites().size(), count + 1);
         return cost;
     };
-    const auto [costSmall, costLarge] = leastGrowth ([&] { return timeWith (n); }, [&] { return timeWith (4 * n); });
+    const auto [costSmall, costLarge] = leastGrowth ([&]
+                                                     { return timeWith (n); }, [&]
+                                                     { return timeWith (4 * n); });
     EXPECT_TRUE (manager().isFavourite ("user:Real.cvpreset"));
     EXPECT_EQ (manager().filter ({}, {}, 3).size(), 1u);
 
@@ -219,9 +226,12 @@ TEST_F (HostileFolder, RunsOfMarkupInAPresetCostTimeInProportionToTheirLength)
         const auto timeWith = [&] (int count)
         {
             write (file, presetWith ("Run", "<Extras>" + juce::String::repeatedString (unit, count) + "<x/></Extras>"));
-            return leastTime ([&] { manager().rescan(); });
+            return leastTime ([&]
+                              { manager().rescan(); });
         };
-        const auto [costSmall, costLarge] = leastGrowth ([&] { return timeWith (n); }, [&] { return timeWith (4 * n); });
+        const auto [costSmall, costLarge] = leastGrowth ([&]
+                                                         { return timeWith (n); }, [&]
+                                                         { return timeWith (4 * n); });
         EXPECT_EQ (userNames (manager()), juce::StringArray ("Run"));
         EXPECT_LT (costLarge, 8.0 * costSmall + 0.005) << unit << ": " << costSmall << " s, then " << costLarge << " s";
     }

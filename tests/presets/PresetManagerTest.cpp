@@ -136,12 +136,18 @@ TEST (PresetManager, loadRefusalsChangeNothing)
         int status;
         const char* message;
     } cases[] = {
-        { [&] { return manager.load ("factory:Nothing Like It"); }, PresetStatus::notFound, "That factory preset no longer exists." },
-        { [&] { return manager.load ("factory:"); }, PresetStatus::notFound, "That factory preset no longer exists." },
-        { [&] { return manager.load ("user:Missing.cvpreset"); }, PresetStatus::notFound, "The preset file no longer exists." },
-        { [&] { return manager.load ("Factory:Default"); }, PresetStatus::notFound, "The preset file no longer exists." },
-        { [&] { return manager.loadFactoryPreset (32); }, PresetStatus::notFound, "No such factory preset." },
-        { [&] { return manager.loadFactoryPreset (-1); }, PresetStatus::notFound, "No such factory preset." },
+        { [&]
+          { return manager.load ("factory:Nothing Like It"); }, PresetStatus::notFound, "That factory preset no longer exists." },
+        { [&]
+          { return manager.load ("factory:"); }, PresetStatus::notFound, "That factory preset no longer exists." },
+        { [&]
+          { return manager.load ("user:Missing.cvpreset"); }, PresetStatus::notFound, "The preset file no longer exists." },
+        { [&]
+          { return manager.load ("Factory:Default"); }, PresetStatus::notFound, "The preset file no longer exists." },
+        { [&]
+          { return manager.loadFactoryPreset (32); }, PresetStatus::notFound, "No such factory preset." },
+        { [&]
+          { return manager.loadFactoryPreset (-1); }, PresetStatus::notFound, "No such factory preset." },
     };
     for (const auto& c : cases)
     {
@@ -173,8 +179,7 @@ TEST (PresetManager, modifiedRuleAtItsEdge)
         const auto reference = tone.getValue();
         EXPECT_EQ (manager.currentPreset().baseline.empty(), ! withBaseline);
 
-        const std::pair<float, bool> offsets[] = { { 5.0e-5f, false }, { -5.0e-5f, false }, { 2.0e-4f, true },
-                                                   { -2.0e-4f, true }, { 0.0f, false } };
+        const std::pair<float, bool> offsets[] = { { 5.0e-5f, false }, { -5.0e-5f, false }, { 2.0e-4f, true }, { -2.0e-4f, true }, { 0.0f, false } };
         for (auto [offset, modified] : offsets)
         {
             tone.setValueNotifyingHost (reference + offset);
@@ -282,11 +287,16 @@ TEST (PresetManager, hooksShapeLoadsAndTheModifiedTest)
     juce::String fingerprint = "a";
 
     orl::presets::Hooks hooks;
-    hooks.isPresetParameter = [] (const juce::String& id, bool factory) { return id != "bypass" && (! factory || id != "depth"); };
-    hooks.beforeApply = [&] { calls.push_back ("before"); };
-    hooks.applyExtras = [&] (const juce::ValueTree& extras) { calls.push_back ("extras " + extras.getType().toString()); };
-    hooks.loadNotes = [] { return juce::StringArray { "Note one.", "Note two." }; };
-    hooks.extrasFingerprint = [&] { return fingerprint; };
+    hooks.isPresetParameter = [] (const juce::String& id, bool factory)
+    { return id != "bypass" && (! factory || id != "depth"); };
+    hooks.beforeApply = [&]
+    { calls.push_back ("before"); };
+    hooks.applyExtras = [&] (const juce::ValueTree& extras)
+    { calls.push_back ("extras " + extras.getType().toString()); };
+    hooks.loadNotes = []
+    { return juce::StringArray { "Note one.", "Note two." }; };
+    hooks.extrasFingerprint = [&]
+    { return fingerprint; };
     processor.startPresets (PresetProcessor::table (3), hooks);
     auto& manager = processor.presets();
 

@@ -26,7 +26,7 @@ TEST (PresetStress, stateCallsPresetLoadsAndAudioTogether)
     std::atomic<int> hostRounds { 0 }, audioBlocks { 0 };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         while (running.load())
@@ -35,11 +35,10 @@ TEST (PresetStress, stateCallsPresetLoadsAndAudioTogether)
             buffer.setSample (0, 0, 1.0f);
             processor.processBlock (buffer, midi);
             ++audioBlocks;
-        }
-    });
+        } });
 
     std::thread host ([&]
-    {
+                      {
         juce::Random random (3);
         while (running.load())
         {
@@ -48,8 +47,7 @@ TEST (PresetStress, stateCallsPresetLoadsAndAudioTogether)
                 processor.setCurrentProgram (random.nextInt (32));
             restoreState (processor, state);
             ++hostRounds;
-        }
-    });
+        } });
 
     const auto end = juce::Time::getMillisecondCounter() + 1500;
     for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)

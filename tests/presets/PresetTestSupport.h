@@ -44,9 +44,7 @@ public:
         std::vector<orl::presets::FactoryPreset> presets;
         const char* categories[] = { "A", "B", "C" };
         for (int i = 0; i < n; ++i)
-            presets.push_back ({ "Preset " + juce::String (i), categories[i % 3], "description " + juce::String (i),
-                                 "use " + juce::String (i),
-                                 { { "tone", (float) i / (float) n }, { "mix", 10.0f + (float) i } } });
+            presets.push_back ({ "Preset " + juce::String (i), categories[i % 3], "description " + juce::String (i), "use " + juce::String (i), { { "tone", (float) i / (float) n }, { "mix", 10.0f + (float) i } } });
         return presets;
     }
 

@@ -151,7 +151,7 @@ TEST (TwoInstances, TwoProcessesStarringAtOnceKeepEveryStar)
     constexpr int starsEach = 150;
 
     inProcesses (2, [&] (int process)
-    {
+                 {
         manager.rescan();
         for (int i = 0; i < starsEach; ++i)
         {
@@ -160,8 +160,7 @@ TEST (TwoInstances, TwoProcessesStarringAtOnceKeepEveryStar)
             if (i % 3 == 2)
                 manager.setFavourite (key, false);
         }
-        return juce::String();
-    });
+        return juce::String(); });
 
     const auto keys = keysInFavouritesFile (folder);
     EXPECT_EQ (keys.size(), 1 + 2 * (starsEach - starsEach / 3));
@@ -186,10 +185,9 @@ TEST (TwoInstances, TwoProcessesSavingOneNewNameNeverShareAFile)
         const auto name = "Race " + juce::String (round);
         manager.rescan(); // both look before either writes
         const auto reports = inProcesses (2, [&] (int process)
-        {
+                                          {
             setReal (processor, "mix", (float) (10 + process));
-            return describe (manager.saveAs (named (name), false));
-        });
+            return describe (manager.saveAs (named (name), false)); });
         ASSERT_EQ (reports.size(), 2u);
 
         juce::StringArray savedKeys;
@@ -235,13 +233,10 @@ TEST (TwoInstances, TwoProcessesMakingTheFolderAtOnceBothSave)
         auto& manager = processor.presets();
 
         const auto reports = inProcesses (2, [&] (int process)
-        {
-            return describe (manager.saveAs (named ("Mine " + juce::String (process)), false));
-        });
+                                          { return describe (manager.saveAs (named ("Mine " + juce::String (process)), false)); });
         ASSERT_EQ (reports.size(), 2u);
         for (int process = 0; process < 2; ++process)
-            EXPECT_EQ (reports[(size_t) process], "0|user:Mine " + juce::String (process) + ".cvpreset|Saved \"Mine "
-                                                     + juce::String (process) + "\"")
+            EXPECT_EQ (reports[(size_t) process], "0|user:Mine " + juce::String (process) + ".cvpreset|Saved \"Mine " + juce::String (process) + "\"")
                 << round;
     }
 }
@@ -259,9 +254,7 @@ TEST (TwoInstances, TwoProcessesRenamingToOneNameLoseNoPreset)
         manager.rescan();
 
         const auto reports = inProcesses (2, [&] (int process)
-        {
-            return describe (manager.rename ("user:" + juce::String (process == 0 ? "A " : "B ") + r + ".cvpreset", "Same " + r));
-        });
+                                          { return describe (manager.rename ("user:" + juce::String (process == 0 ? "A " : "B ") + r + ".cvpreset", "Same " + r)); });
         ASSERT_EQ (reports.size(), 2u);
 
         // Both presets are still there: each rename either took a file of its own or was

@@ -88,34 +88,50 @@ TEST_F (UserPresets, refusalsGiveTheirStatusAndMessage)
         int status;
         juce::String message;
     } cases[] = {
-        { "save a factory preset", [&] { return manager().save(); }, PresetStatus::readOnly, "Factory presets are read-only. Use Save As." },
-        { "save as without a name", [&] { return manager().saveAs (named (" \t\n "), false); }, PresetStatus::invalid, "Enter a name." },
-        { "save as a taken name", [&] { return manager().saveAs (named ("  lead "), false); }, PresetStatus::nameTaken,
+        { "save a factory preset", [&]
+          { return manager().save(); }, PresetStatus::readOnly, "Factory presets are read-only. Use Save As." },
+        { "save as without a name", [&]
+          { return manager().saveAs (named (" \t\n "), false); }, PresetStatus::invalid, "Enter a name." },
+        { "save as a taken name", [&]
+          { return manager().saveAs (named ("  lead "), false); }, PresetStatus::nameTaken,
           "A user preset named \"lead\" already exists." },
-        { "rename a factory preset", [&] { return manager().rename ("factory:Preset 1", "X"); }, PresetStatus::readOnly,
+        { "rename a factory preset", [&]
+          { return manager().rename ("factory:Preset 1", "X"); }, PresetStatus::readOnly,
           "Factory presets cannot be renamed." },
-        { "rename a missing preset", [&] { return manager().rename ("user:Nope.cvpreset", "X"); }, PresetStatus::notFound,
+        { "rename a missing preset", [&]
+          { return manager().rename ("user:Nope.cvpreset", "X"); }, PresetStatus::notFound,
           "The preset no longer exists." },
-        { "rename to nothing", [&] { return manager().rename ("user:Pad.cvpreset", "   "); }, PresetStatus::invalid, "Enter a name." },
-        { "rename to a taken name", [&] { return manager().rename ("user:Pad.cvpreset", "LEAD"); }, PresetStatus::nameTaken,
+        { "rename to nothing", [&]
+          { return manager().rename ("user:Pad.cvpreset", "   "); }, PresetStatus::invalid, "Enter a name." },
+        { "rename to a taken name", [&]
+          { return manager().rename ("user:Pad.cvpreset", "LEAD"); }, PresetStatus::nameTaken,
           "A user preset named \"LEAD\" already exists." },
-        { "delete a factory preset", [&] { return manager().remove ("factory:Preset 0"); }, PresetStatus::readOnly,
+        { "delete a factory preset", [&]
+          { return manager().remove ("factory:Preset 0"); }, PresetStatus::readOnly,
           "Factory presets cannot be deleted." },
-        { "delete a missing preset", [&] { return manager().remove ("user:pad.cvpreset"); }, PresetStatus::notFound,
+        { "delete a missing preset", [&]
+          { return manager().remove ("user:pad.cvpreset"); }, PresetStatus::notFound,
           "The preset no longer exists." },
-        { "export a missing preset", [&] { return manager().exportPreset ("factory:Preset 9", exportTarget); },
+        { "export a missing preset", [&]
+          { return manager().exportPreset ("factory:Preset 9", exportTarget); },
           PresetStatus::notFound, "The preset no longer exists." },
-        { "import a folder", [&] { return manager().importPreset (folder); }, PresetStatus::invalid,
+        { "import a folder", [&]
+          { return manager().importPreset (folder); }, PresetStatus::invalid,
           "File not found: " + folder.getFullPathName() },
-        { "import a missing file", [&] { return manager().importPreset (home.folder().getChildFile ("none.cvpreset")); },
+        { "import a missing file", [&]
+          { return manager().importPreset (home.folder().getChildFile ("none.cvpreset")); },
           PresetStatus::invalid, "File not found: " + home.folder().getChildFile ("none.cvpreset").getFullPathName() },
-        { "import a file that is no preset", [&] { return manager().importPreset (notAPreset); }, PresetStatus::invalid,
+        { "import a file that is no preset", [&]
+          { return manager().importPreset (notAPreset); }, PresetStatus::invalid,
           "Not a Corvane preset." },
-        { "import another product's preset", [&] { return manager().importPreset (foreign); }, PresetStatus::invalid,
+        { "import another product's preset", [&]
+          { return manager().importPreset (foreign); }, PresetStatus::invalid,
           "This preset belongs to Corvane Tester, not this plugin." },
-        { "write outside the user folder", [&] { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Out"), home.folder().getChildFile ("Out.cvpreset")); },
+        { "write outside the user folder", [&]
+          { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Out"), home.folder().getChildFile ("Out.cvpreset")); },
           PresetStatus::invalid, "Invalid preset location." },
-        { "write into a subfolder", [&] { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Sub"), folder.getChildFile ("sub/Sub.cvpreset")); },
+        { "write into a subfolder", [&]
+          { return orl::presets::PresetManagerTestAccess::writeUserPreset (manager(), named ("Sub"), folder.getChildFile ("sub/Sub.cvpreset")); },
           PresetStatus::invalid, "Invalid preset location." },
     };
 
@@ -506,8 +522,7 @@ TEST_F (UserPresets, aFailedExportLeavesNoFoldersBehind)
 
     // A folder that was there before stays.
     outFolder.getChildFile ("kept").createDirectory();
-    EXPECT_EQ (manager().exportPreset ("factory:Preset 1", outFolder.getChildFile ("kept/new").getChildFile (
-                                                               juce::String::repeatedString ("n", 240))).status,
+    EXPECT_EQ (manager().exportPreset ("factory:Preset 1", outFolder.getChildFile ("kept/new").getChildFile (juce::String::repeatedString ("n", 240))).status,
                PresetStatus::fileError);
     EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray ("kept"));
     EXPECT_EQ (presetFilesIn (outFolder.getChildFile ("kept")), juce::StringArray());

@@ -40,8 +40,10 @@ TEST (HostileState, Base64AttributesAreCheckedBeforeAnythingIsDecoded)
 
         // Counts that the decoder would allocate unchecked: negative, and 2 GB three times.
         const auto text = "<ORLState base64:x=\"-1.AA\" base64:y=\"2000000000.AA\" base64:z=\"2000000000.AA\""
-                          " base64:w=\"2000000000.AA\" base64:good=\"" + good.toBase64Encoding() + "\" base64:=\"1.AAA\">"
-                          "<Inner base64:v=\"-5.\"/>" + paramElement (parameter->getParameterID(), value) + "</ORLState>";
+                          " base64:w=\"2000000000.AA\" base64:good=\""
+            + good.toBase64Encoding() + "\" base64:=\"1.AAA\">"
+                                        "<Inner base64:v=\"-5.\"/>"
+            + paramElement (parameter->getParameterID(), value) + "</ORLState>";
 
         EXPECT_NO_THROW (restoreState (*processor, rawBlob (text.toStdString()))) << maker.name;
         EXPECT_NEAR (parameter->convertFrom0to1 (parameter->getValue()), value, 1e-3f * (parameter->getNormalisableRange().end - parameter->getNormalisableRange().start)) << maker.name;
@@ -75,8 +77,12 @@ TEST (HostileState, MarkupRunsCostTimeInProportionToTheirLength)
 
         constexpr int n = 40000;
         const auto small = blobFor (n), large = blobFor (4 * n);
-        const auto [costSmall, costLarge] = leastGrowth ([&] { return leastTime ([&] { restoreState (*processor, small); }); },
-                                                         [&] { return leastTime ([&] { restoreState (*processor, large); }); });
+        const auto [costSmall, costLarge] = leastGrowth ([&]
+                                                         { return leastTime ([&]
+                                                                             { restoreState (*processor, small); }); },
+                                                         [&]
+                                                         { return leastTime ([&]
+                                                                             { restoreState (*processor, large); }); });
 
         // Linear cost grows four times, a quadratic one sixteen times.
         EXPECT_LT (costLarge, 8.0 * costSmall + 0.002) << unit << ": " << costSmall << " s, then " << costLarge << " s";
@@ -94,7 +100,8 @@ TEST (HostileState, StateBlobsAreReadWithinTheReadersLimits)
     {
         return std::abs (p->convertFrom0to1 (p->getValue()) - v) < 1e-3f * (p->getNormalisableRange().end - p->getNormalisableRange().start);
     };
-    const auto reset = [&, p = parameter] { p->setValueNotifyingHost (p->getDefaultValue()); };
+    const auto reset = [&, p = parameter]
+    { p->setValueNotifyingHost (p->getDefaultValue()); };
 
     const auto repeated = [] (const std::string& unit, int n)
     {
@@ -164,7 +171,16 @@ TEST (HostileState, EveryProcessorSavesWhatARestoredDamagedStatePlays)
     // Ways a value can be damaged, handed out to the parameters in turn; a parameter may
     // also lose its value, its element, or gain a second element.
     const juce::String damaged[] = {
-        "abc", "nan", "1e999", "-1e9", "1e9", juce::String::charToString (0xd800) + "1.0", "0.5junk", "", " 7.9 ", "-0.3",
+        "abc",
+        "nan",
+        "1e999",
+        "-1e9",
+        "1e9",
+        juce::String::charToString (0xd800) + "1.0",
+        "0.5junk",
+        "",
+        " 7.9 ",
+        "-0.3",
     };
     constexpr int kinds = (int) std::size (damaged) + 3;
 

@@ -53,7 +53,9 @@ TEST (ProgramNotice, AProgramTheHostSelectsIsReportedAfterItsCallReturns)
         EXPECT_EQ (processor->getCurrentProgram(), target) << maker.name;
         EXPECT_EQ (manager.currentPreset().key, "factory:" + preset.name) << maker.name;
         EXPECT_FALSE (manager.isModified()) << maker.name << ": the preset's values are in place";
-        EXPECT_TRUE (dispatchUntil ([&] { return host.notices == 1; })) << maker.name << ": the notice follows";
+        EXPECT_TRUE (dispatchUntil ([&]
+                                    { return host.notices == 1; }))
+            << maker.name << ": the notice follows";
 
         // The browser and the bar's arrows load on the message thread, outside any host
         // call: their notice comes at once.

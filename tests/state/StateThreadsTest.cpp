@@ -23,15 +23,14 @@ TEST (StateThreads, ProgramChangesOnTheHostsThreadReachTheSavedState)
         constexpr int changes = 200;
         std::atomic<bool> done { false };
         std::thread host ([&]
-        {
+                          {
             for (int i = 0; i < changes; ++i)
             {
                 processor->setCurrentProgram (i % count);
                 if (i % 8 == 0)
                     (void) saveState (*processor);
             }
-            done = true;
-        });
+            done = true; });
 
         while (! done)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (2);

@@ -150,7 +150,8 @@ void expectRecordedFingerprints (const std::vector<orl::presets::FactoryPreset>&
                                  const RecordedFingerprint (&recorded)[numRows], Run&& run)
 {
     checkOrPrintTable (
-        presets.size(), recorded, [&] (size_t i) -> OutputFingerprint { return run (presets[i]); },
+        presets.size(), recorded, [&] (size_t i) -> OutputFingerprint
+        { return run (presets[i]); },
         [&] (size_t i, const OutputFingerprint& print, const RecordedFingerprint& row)
         {
             EXPECT_EQ (presets[i].name, row.preset);

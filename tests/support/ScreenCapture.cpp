@@ -44,8 +44,7 @@ juce::Image readWindowPixels (void* displayToUse, juce::pointer_sized_uint windo
         for (int x = 0; x < area.getWidth(); ++x)
         {
             const auto p = XGetPixel (ximage, x, y);
-            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff),
-                                                  (juce::uint8) (p & 0xff)));
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
         }
     XDestroyImage (ximage);
     return image;

@@ -15,7 +15,9 @@ TempHome::TempHome()
     }
     // mkdtemp: ctest runs test processes side by side, and each needs a home of its own.
     auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("corvane-home-XXXXXX").getFullPathName().toStdString();
+                       .getChildFile ("corvane-home-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
         throw std::runtime_error ("cannot make a temporary home folder");
     home = juce::File (pattern);

@@ -22,20 +22,32 @@ struct ReferenceMeasurement
     ReferenceMeasurement()
     {
         std::mt19937 gen (1234);
-        auto uni = [&gen] { return 2.0f * ((float) (gen() >> 8) / 16777216.0f) - 1.0f; };
+        auto uni = [&gen]
+        { return 2.0f * ((float) (gen() >> 8) / 16777216.0f) - 1.0f; };
         float spare = 0.0f;
         bool haveSpare = false;
         float p0 = 0, p1 = 0, p2 = 0, p3 = 0, p4 = 0, p5 = 0;
         for (auto& x : signal)
         {
             float w;
-            if (haveSpare) { w = spare; haveSpare = false; }
+            if (haveSpare)
+            {
+                w = spare;
+                haveSpare = false;
+            }
             else
             {
                 float a, b, s;
-                do { a = uni(); b = uni(); s = a * a + b * b; } while (s >= 1.0f || a == 0.0f || b == 0.0f);
+                do
+                {
+                    a = uni();
+                    b = uni();
+                    s = a * a + b * b;
+                } while (s >= 1.0f || a == 0.0f || b == 0.0f);
                 const float f = std::sqrt (-2.0f * std::log (s) / s);
-                w = f * a; spare = f * b; haveSpare = true;
+                w = f * a;
+                spare = f * b;
+                haveSpare = true;
             }
             p0 = 0.99886f * p0 + 0.0555179f * w;
             p1 = 0.99332f * p1 + 0.0750759f * w;
@@ -136,7 +148,11 @@ TEST (AutoGainTable, lookupEdgesAndClamping)
 TEST (AutoGainTable, lookupIsBilinear)
 {
     const auto& T = autoGainTable();
-    struct Case { int mode; float drive, texture; };
+    struct Case
+    {
+        int mode;
+        float drive, texture;
+    };
     const Case cases[] = { { 0, 0.375f, 0.3f }, { 1, 0.9875f, 0.95f }, { 2, 0.5125f, 0.1f }, { 1, 0.0f, 0.5f } };
     for (const auto& c : cases)
     {
@@ -145,7 +161,7 @@ TEST (AutoGainTable, lookupIsBilinear)
         const double fj = dn - j, fk = tn - k;
         const auto& M = T[c.mode];
         const double expected = (1 - fj) * (1 - fk) * M[j][k] + (1 - fj) * fk * M[j][k + 1]
-                              + fj * (1 - fk) * M[j + 1][k] + fj * fk * M[j + 1][k + 1];
+            + fj * (1 - fk) * M[j + 1][k] + fj * fk * M[j + 1][k + 1];
         EXPECT_NEAR (autoGainFor (c.mode, c.drive, c.texture), expected, 2.0e-6 * expected) << c.drive << " " << c.texture;
     }
 }

@@ -42,8 +42,13 @@ public:
             hp[c] = rbjPass (true, 150.0 * std::pow (4.0, -b), rate, 1.4142);
             peak[c] = rbjPeak (200.0, rate, 1.4, (b - 0.5) * 9.0);
         }
-        auto tc = [this] (double seconds) { return 1.0f - (float) std::exp (-1.0 / (seconds * rate)); };
-        slowA = tc (0.005); slowR = tc (0.15); fastA = tc (0.0003); fastR = tc (0.015); gateK = tc (0.003);
+        auto tc = [this] (double seconds)
+        { return 1.0f - (float) std::exp (-1.0 / (seconds * rate)); };
+        slowA = tc (0.005);
+        slowR = tc (0.15);
+        fastA = tc (0.0003);
+        fastR = tc (0.015);
+        gateK = tc (0.003);
         dcK = onePole (10.0, rate);
         gritK = onePole (700.0f * s.texture + 90.0f, osRate);
         brokenK = onePole (220.0, osRate);
@@ -147,7 +152,7 @@ public:
                     y += grit (x * gain[1][i], gritLow[c], gritK, t) * weight[1][i];
                 if (weight[2][i] > 0.0f)
                     y += broken (x * gain[2][i], brokenLow[c], env[c], brokenK, envK, lfos[0][i], lfos[1][i], lfos[2][i], t)
-                         * gates[i] * weight[2][i];
+                        * gates[i] * weight[2][i];
                 s[j] = y;
             }
         }

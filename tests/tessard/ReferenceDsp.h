@@ -23,7 +23,14 @@ struct Section
         return y;
     }
 
-    void take (const Section& c) { b0 = c.b0; b1 = c.b1; b2 = c.b2; a1 = c.a1; a2 = c.a2; }
+    void take (const Section& c)
+    {
+        b0 = c.b0;
+        b1 = c.b1;
+        b2 = c.b2;
+        a1 = c.a1;
+        a2 = c.a2;
+    }
 };
 
 /** RBJ high-pass (highPass true) or low-pass; alpha = sin (w0) / q2. */

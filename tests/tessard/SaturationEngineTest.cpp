@@ -27,7 +27,12 @@ ParameterSnapshot snapshotFrom (const ReferenceChain::Settings& s)
 
 TEST (SaturationEngine, matchesTheReferenceChainOverSecondsOfNoise)
 {
-    struct Case { const char* name; ReferenceChain::Settings s; double rate; };
+    struct Case
+    {
+        const char* name;
+        ReferenceChain::Settings s;
+        double rate;
+    };
     const Case cases[] = {
         { "warm 1x", { 0, 0.25f, 0.35f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, true, 0 }, 48000.0 },
         { "warm 2x, hot", { 0, 0.9f, 0.8f, 0.2f, 0.8f, 0.1f, 1.0f, 0.7f, true, 1 }, 44100.0 },
@@ -72,7 +77,12 @@ TEST (SaturationEngine, modeCrossfadesMatchTheReferenceChain)
 {
     // Each shaper takes the oversampled input while the weights cross, and the tone cutoff and
     // the auto gain follow them.
-    struct Case { const char* name; ReferenceChain::Settings s; int to; };
+    struct Case
+    {
+        const char* name;
+        ReferenceChain::Settings s;
+        int to;
+    };
     const Case cases[] = {
         { "warm to grit 2x", { 0, 0.5f, 0.35f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, true, 1 }, 1 },
         { "grit to broken 1x", { 1, 0.6f, 0.6f, 0.7f, 0.4f, 0.6f, 1.0f, 1.0f, true, 0 }, 2 },

@@ -37,7 +37,8 @@ TEST (SaturationEngineRecovery, oneNaNSampleDoesNotLatchTheEngine)
             test::prepareSettled (engine, p);
             const auto latency = engine.latencyFor (os);
 
-            const auto input = [&] {
+            const auto input = [&]
+            {
                 auto s = test::noise (32 * 30);
                 s[(size_t) channel][32 * 10 + 16] = notANumber;
                 return s;
@@ -110,9 +111,12 @@ TEST (SaturationEngineRobustness, badInputStaysFiniteAndNeverAllocates)
             auto signal = test::noise (6000, mode + 1);
             for (size_t i = 0; i < 6000; ++i)
             {
-                if (i % 997 == 500) signal[i % 2][i] = (i % 3 == 0) ? notANumber : (i % 3 == 1 ? infinity : -infinity);
-                if (i >= 2000 && i < 2600) signal[0][i] = signal[1][i] = 1.0e-41f;
-                if (i >= 3000 && i < 3100) signal[0][i] *= 1.0e30f;
+                if (i % 997 == 500)
+                    signal[i % 2][i] = (i % 3 == 0) ? notANumber : (i % 3 == 1 ? infinity : -infinity);
+                if (i >= 2000 && i < 2600)
+                    signal[0][i] = signal[1][i] = 1.0e-41f;
+                if (i >= 3000 && i < 3100)
+                    signal[0][i] *= 1.0e30f;
             }
             const auto input = signal;
 

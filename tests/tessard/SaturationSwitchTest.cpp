@@ -108,7 +108,12 @@ TEST (OversamplingSwitch, fadeStepFollowsTheSampleRate)
 
 TEST (OversamplingSwitch, latestRequestDuringTheFadeOutWins)
 {
-    struct Case { int from; std::vector<int> requests; int applied; };
+    struct Case
+    {
+        int from;
+        std::vector<int> requests;
+        int applied;
+    };
     const Case cases[] = {
         { 0, { 1, 2 }, 2 },
         { 1, { 2, 1 }, 1 }, // back to the active factor: the cycle still completes

@@ -131,8 +131,8 @@ TEST (TessardOutputGuard, everyPresetAtEveryOversamplingHoldsItsOutput)
 
     // The first 2x run tells which way this build's oversampler rounds.
     const auto* fingerprints = runs[1].fingerprint.hash == reference::fingerprintsReassociated[1].hash
-                                 ? reference::fingerprintsReassociated
-                                 : reference::fingerprintsInOrder;
+        ? reference::fingerprintsReassociated
+        : reference::fingerprintsInOrder;
     auto largest = 0.0f;
     for (size_t entry = 0; entry < runs.size(); ++entry)
     {

@@ -48,9 +48,17 @@ TEST (TessardPresets, tableShape)
 
     const auto& velvet = table[3];
     EXPECT_EQ (velvet.name, "Velvet Drive");
-    const std::pair<const char*, float> expected[] = { { "mode", 0 }, { "drive", 62 }, { "texture", 60 }, { "tone", 40 },
-                                                       { "body", 56 }, { "dynamics", 30 }, { "mix", 100 },
-                                                       { "output", -1 }, { "autogain", 1 }, };
+    const std::pair<const char*, float> expected[] = {
+        { "mode", 0 },
+        { "drive", 62 },
+        { "texture", 60 },
+        { "tone", 40 },
+        { "body", 56 },
+        { "dynamics", 30 },
+        { "mix", 100 },
+        { "output", -1 },
+        { "autogain", 1 },
+    };
     for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ (velvet.values[i], std::make_pair (juce::String (expected[i].first), expected[i].second));
     EXPECT_EQ (table[39].name, "Dying Battery");
@@ -68,10 +76,14 @@ TEST (TessardPresets, categoriesInDisplayOrder)
     for (int i = 1; i < (int) table.size(); ++i)
         rows[table[(size_t) i].category].push_back (i);
     const std::map<juce::String, std::vector<int>> expected {
-        { "Subtle Saturation", { 1, 13, 14, 15, 16 } }, { "Warm", { 2, 3, 17, 18, 19 } },
-        { "Grit", { 4, 5, 6, 20, 21, 22 } },            { "Fuzz", { 23, 24, 25, 26, 27 } },
-        { "Bass", { 10, 28, 29, 30 } },                 { "Vocal", { 11, 31, 32, 33 } },
-        { "Parallel", { 12, 34, 35, 36 } },             { "Experimental", { 7, 8, 9, 37, 38, 39 } },
+        { "Subtle Saturation", { 1, 13, 14, 15, 16 } },
+        { "Warm", { 2, 3, 17, 18, 19 } },
+        { "Grit", { 4, 5, 6, 20, 21, 22 } },
+        { "Fuzz", { 23, 24, 25, 26, 27 } },
+        { "Bass", { 10, 28, 29, 30 } },
+        { "Vocal", { 11, 31, 32, 33 } },
+        { "Parallel", { 12, 34, 35, 36 } },
+        { "Experimental", { 7, 8, 9, 37, 38, 39 } },
     };
     EXPECT_EQ (rows, expected);
 }
@@ -80,10 +92,21 @@ TEST (TessardPresets, parameterFilter)
 {
     const auto hooks = makeHooks();
     ASSERT_TRUE (hooks.isPresetParameter);
-    struct Case { const char* id; bool factory; bool stored; };
-    const Case cases[] = { { "bypass", true, false },       { "bypass", false, false }, { "oversampling", true, false },
-                           { "oversampling", false, true }, { "drive", true, true },    { "autogain", false, true },
-                           { "Bypass", true, true }, };
+    struct Case
+    {
+        const char* id;
+        bool factory;
+        bool stored;
+    };
+    const Case cases[] = {
+        { "bypass", true, false },
+        { "bypass", false, false },
+        { "oversampling", true, false },
+        { "oversampling", false, true },
+        { "drive", true, true },
+        { "autogain", false, true },
+        { "Bypass", true, true },
+    };
     for (const auto& c : cases)
         EXPECT_EQ (hooks.isPresetParameter (c.id, c.factory), c.stored) << c.id << " " << c.factory;
     EXPECT_FALSE (hooks.captureExtras || hooks.validateExtras || hooks.applyExtras || hooks.extrasFingerprint
@@ -121,10 +144,7 @@ TEST_F (TessardPresetEngine, factoryLoadLeavesOversamplingAndBypassAlone)
     set ("autogain", 0.0f);
     ASSERT_TRUE (presets.load ("factory:Velvet Drive").succeeded());
 
-    const std::pair<const char*, float> expected[] = { { "mode", 0 },  { "drive", 62 }, { "texture", 60 },
-                                                       { "tone", 40 }, { "body", 56 },  { "dynamics", 30 },
-                                                       { "mix", 100 }, { "output", -1 }, { "autogain", 1 },
-                                                       { "oversampling", 2 }, { "bypass", 1 } };
+    const std::pair<const char*, float> expected[] = { { "mode", 0 }, { "drive", 62 }, { "texture", 60 }, { "tone", 40 }, { "body", 56 }, { "dynamics", 30 }, { "mix", 100 }, { "output", -1 }, { "autogain", 1 }, { "oversampling", 2 }, { "bypass", 1 } };
     for (auto [id, value] : expected)
         EXPECT_NEAR (get (id), value, 1.0e-4f) << id;
     EXPECT_EQ (processor.getCurrentProgram(), 3);

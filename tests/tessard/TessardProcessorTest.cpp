@@ -61,8 +61,7 @@ TEST_F (ProcessorFixture, snapshotRules)
     EXPECT_FALSE (s.bypass);
 
     // Indices round halves to even and are clamped to 0..2.
-    const std::pair<float, int> indices[] = { { 0.5f, 0 }, { 1.5f, 2 }, { 0.49f, 0 }, { 1.2f, 1 }, { 2.5f, 2 },
-                                              { 7.0f, 2 }, { -3.0f, 0 } };
+    const std::pair<float, int> indices[] = { { 0.5f, 0 }, { 1.5f, 2 }, { 0.49f, 0 }, { 1.2f, 1 }, { 2.5f, 2 }, { 7.0f, 2 }, { -3.0f, 0 } };
     for (auto [raw, index] : indices)
     {
         setRaw (tessard::params::mode.id, raw);
@@ -72,8 +71,13 @@ TEST_F (ProcessorFixture, snapshotRules)
         EXPECT_EQ (s.oversampling, index) << raw;
     }
 
-    const std::pair<float, float> gains[] = { { -24.0f, 0.0630957f }, { 12.0f, 3.9810717f }, { 0.0f, 1.0f },
-                                              { -100.0f, 0.0f }, { std::nanf (""), 0.0f }, };
+    const std::pair<float, float> gains[] = {
+        { -24.0f, 0.0630957f },
+        { 12.0f, 3.9810717f },
+        { 0.0f, 1.0f },
+        { -100.0f, 0.0f },
+        { std::nanf (""), 0.0f },
+    };
     for (auto [dB, gain] : gains)
     {
         setRaw (tessard::params::output.id, dB);

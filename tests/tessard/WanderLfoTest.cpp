@@ -8,7 +8,12 @@ using tessard::WanderLfo;
 
 TEST (WanderLfo, startingLevelsOfTheEngineSeeds)
 {
-    struct Case { float hz; std::uint32_t seed; float from, to; };
+    struct Case
+    {
+        float hz;
+        std::uint32_t seed;
+        float from, to;
+    };
     const Case cases[] = { { 5.3f, 3, 0.30427319f, 0.63311046f },
                            { 7.9f, 17, 0.60990435f, 0.32465750f },
                            { 9.7f, 29, 0.87187392f, 0.20312637f } };

@@ -154,14 +154,22 @@ TEST (RhythmEngine, rateFromTheFreeParameterOrTheTempo)
         int division;
         double bpm, expected;
     } cases[] = {
-        { true, 1.0f, 2, 120.0, 2.0 },        { true, 1.0f, 11, 120.0, 12.0 },
-        { true, 1.0f, 0, 120.0, 0.5 },        { true, 1.0f, 6, 90.0, 1.0 },
-        { true, 1.0f, 11, 999.0, 99.9 },      { true, 1.0f, 0, 20.0, 20.0 / 240.0 },
-        { true, 1.0f, 2, 15.0, 2.0 },         { true, 1.0f, 2, 999.5, 2.0 },
-        { true, 1.0f, 2, 0.0, 2.0 },          { true, 1.0f, 2, -120.0, 2.0 },
-        { true, 1.0f, 2, (double) notANumber, 2.0 }, { true, 1.0f, 14, 120.0, 2.0 }, // no such division: 1 beat
-        { false, 3.2f, 2, 120.0, 3.2 },       { false, 100.0f, 2, 120.0, 40.0 },
-        { false, 0.001f, 2, 120.0, 0.01 },    { false, notANumber, 2, 120.0, 0.01 },
+        { true, 1.0f, 2, 120.0, 2.0 },
+        { true, 1.0f, 11, 120.0, 12.0 },
+        { true, 1.0f, 0, 120.0, 0.5 },
+        { true, 1.0f, 6, 90.0, 1.0 },
+        { true, 1.0f, 11, 999.0, 99.9 },
+        { true, 1.0f, 0, 20.0, 20.0 / 240.0 },
+        { true, 1.0f, 2, 15.0, 2.0 },
+        { true, 1.0f, 2, 999.5, 2.0 },
+        { true, 1.0f, 2, 0.0, 2.0 },
+        { true, 1.0f, 2, -120.0, 2.0 },
+        { true, 1.0f, 2, (double) notANumber, 2.0 },
+        { true, 1.0f, 14, 120.0, 2.0 }, // no such division: 1 beat
+        { false, 3.2f, 2, 120.0, 3.2 },
+        { false, 100.0f, 2, 120.0, 40.0 },
+        { false, 0.001f, 2, 120.0, 0.01 },
+        { false, notANumber, 2, 120.0, 0.01 },
     };
     for (const auto& c : cases)
     {
@@ -395,7 +403,8 @@ TEST (RhythmEngine, bypassFadesToTheDryInputWhichTheOutputGainLeavesAlone)
 
 TEST (RhythmEngine, widthStage)
 {
-    const auto normAt = [] (double e) { return std::pow ((e * e + 1.0) * 0.5, -0.25); };
+    const auto normAt = [] (double e)
+    { return std::pow ((e * e + 1.0) * 0.5, -0.25); };
     const struct
     {
         float width;
@@ -545,7 +554,8 @@ TEST (RhythmEngine, processNeverAllocatesWhateverTheInput)
         const TransportInfo transports[] = {
             {},                                                       // no play head
             { 120.0, true, 8.0, false },                              // stopped
-            playingAt (16.0), playingAt (2.0),                        // a loop jumping back
+            playingAt (16.0),
+            playingAt (2.0),                        // a loop jumping back
             playingAt (1.0, std::numeric_limits<double>::quiet_NaN()), // tempo not a number
             playingAt (1.0, 5000.0),                                  // tempo out of range
             playingAt (std::numeric_limits<double>::quiet_NaN()),

@@ -43,7 +43,8 @@ public:
             const auto n = std::min (32, numSamples - first);
             done += n;
             const auto along = (float) std::min (done, rampLength) / (float) rampLength;
-            auto ramped = [along] (float a, float b) { return a + (b - a) * along; };
+            auto ramped = [along] (float a, float b)
+            { return a + (b - a) * along; };
             const auto depth = ramped (start.depth, set.depth), shape = ramped (start.shape, set.shape),
                        swing = ramped (start.swing, set.swing), phaseDeg = ramped (start.phaseDeg, set.phaseDeg);
             makeup.setTargetValue (makeupGain (set.mode, depth, shape, swing, phaseDeg, minEdge));
@@ -124,9 +125,14 @@ TEST (RhythmEngine, followsThePlainChainOverSecondsOfNoiseInEveryMode)
         int mode;
         float rateHz, depth, shape, swing, phaseDeg, width, mix;
     };
-    const Case cases[] = { { 0, 2.0f, 0.8f, 0.3f, 0.2f, 45.0f, 1.4f, 1.0f },   { 0, 0.7f, 0.5f, 0.8f, 0.0f, 0.0f, 1.0f, 0.6f },
-                           { 1, 1.5f, 1.0f, 0.5f, 0.5f, 90.0f, 0.6f, 1.0f },   { 2, 1.2f, 0.9f, 0.2f, 0.4f, 30.0f, 1.8f, 0.8f },
-                           { 3, 6.0f, 1.0f, 0.6f, 0.7f, 180.0f, 1.0f, 1.0f },  { 3, 13.0f, 0.7f, 0.0f, 0.3f, 10.0f, 1.2f, 0.9f }, };
+    const Case cases[] = {
+        { 0, 2.0f, 0.8f, 0.3f, 0.2f, 45.0f, 1.4f, 1.0f },
+        { 0, 0.7f, 0.5f, 0.8f, 0.0f, 0.0f, 1.0f, 0.6f },
+        { 1, 1.5f, 1.0f, 0.5f, 0.5f, 90.0f, 0.6f, 1.0f },
+        { 2, 1.2f, 0.9f, 0.2f, 0.4f, 30.0f, 1.8f, 0.8f },
+        { 3, 6.0f, 1.0f, 0.6f, 0.7f, 180.0f, 1.0f, 1.0f },
+        { 3, 13.0f, 0.7f, 0.0f, 0.3f, 10.0f, 1.2f, 0.9f },
+    };
     constexpr double rate = 48000.0;
     constexpr int length = 3 * 48000, blockSize = 480;
 

@@ -53,9 +53,12 @@ TEST (RhythmShapes, swingWarpSplitsTheCycle)
     {
         float t, swing, expected;
     } cases[] = {
-        { 0.3f, 0.0f, 0.3f },   { 0.8f, 0.0f, 0.8f },    // no swing: identity
-        { 0.4f, 0.75f, 0.25f }, { 0.9f, 0.75f, 0.75f },  // split at 0.8
-        { 0.8f, 0.75f, 0.5f },  { 0.4f, 1.0f, 0.25f },   // swing limited to 0.75
+        { 0.3f, 0.0f, 0.3f },
+        { 0.8f, 0.0f, 0.8f },    // no swing: identity
+        { 0.4f, 0.75f, 0.25f },
+        { 0.9f, 0.75f, 0.75f },  // split at 0.8
+        { 0.8f, 0.75f, 0.5f },
+        { 0.4f, 1.0f, 0.25f },   // swing limited to 0.75
         { 0.35f, 0.375f, 0.35f * 0.5f / 0.65f },         // split at 0.65
         { 0.3f, -0.5f, 0.3f },
     };
@@ -158,13 +161,20 @@ TEST (RhythmShapes, stutterGateDutyAndEdges)
         float g, shape, minEdge, expected;
     } cases[] = {
         // shape 0: duty 0.25, edges 0.02
-        { 0.0f, 0.0f, 0.0f, 0.0f },  { 0.01f, 0.0f, 0.0f, 0.5f }, { 0.02f, 0.0f, 0.0f, 1.0f },
-        { 0.2f, 0.0f, 0.0f, 1.0f },  { 0.26f, 0.0f, 0.0f, 0.5f }, { 0.27f, 0.0f, 0.0f, 0.0f },
+        { 0.0f, 0.0f, 0.0f, 0.0f },
+        { 0.01f, 0.0f, 0.0f, 0.5f },
+        { 0.02f, 0.0f, 0.0f, 1.0f },
+        { 0.2f, 0.0f, 0.0f, 1.0f },
+        { 0.26f, 0.0f, 0.0f, 0.5f },
+        { 0.27f, 0.0f, 0.0f, 0.0f },
         { 0.6f, 0.0f, 0.0f, 0.0f },
         // a longer minimum edge (1.5 ms at a fast rate) takes over: 0.05
-        { 0.025f, 0.0f, 0.05f, 0.5f }, { 0.275f, 0.0f, 0.05f, 0.5f },
+        { 0.025f, 0.0f, 0.05f, 0.5f },
+        { 0.275f, 0.0f, 0.05f, 0.5f },
         // shape 1: duty 0.75, edges 0.17
-        { 0.085f, 1.0f, 0.0f, 0.5f }, { 0.5f, 1.0f, 0.0f, 1.0f }, { 0.835f, 1.0f, 0.0f, 0.5f },
+        { 0.085f, 1.0f, 0.0f, 0.5f },
+        { 0.5f, 1.0f, 0.0f, 1.0f },
+        { 0.835f, 1.0f, 0.0f, 0.5f },
         { 0.93f, 1.0f, 0.0f, 0.0f },
         // the edge never exceeds half the duty nor the closed part: shape 1, min edge 0.4 gives 0.25
         { 0.125f, 1.0f, 0.4f, 0.5f },
@@ -183,9 +193,11 @@ TEST (RhythmShapes, stutterSwingWorksOnPairsOfGates)
         double phase;
         float swing, expected;
     } cases[] = {
-        { 0.3, 0.0f, 0.0f },  { 0.3, 0.75f, 1.0f },  // the first gate lasts longer
+        { 0.3, 0.0f, 0.0f },
+        { 0.3, 0.75f, 1.0f },  // the first gate lasts longer
         { 0.5, 0.75f, 0.0f },                         // 0.3125 of its span: closed
-        { 1.65, 0.0f, 0.0f }, { 1.65, 0.75f, 1.0f }, // the second gate starts early
+        { 1.65, 0.0f, 0.0f },
+        { 1.65, 0.75f, 1.0f }, // the second gate starts early
         { 1.8, 0.75f, 0.0f },                         // and is over soon
         { 3.65, 0.75f, 1.0f },                        // the pair repeats every two cycles
         { -0.35, 0.75f, 1.0f },

@@ -37,8 +37,7 @@ TEST (ThrenbyPresets, tableRowsAndTheirStoredValues)
     EXPECT_TRUE (table.front().intendedUse.isEmpty());
 
     const auto categories = presetCategoryOrder();
-    EXPECT_EQ (categories, juce::StringArray ({ "Breath", "Tide", "Heart", "Stutter", "Rhythmic", "Atmospheric",
-                                                "Experimental" }));
+    EXPECT_EQ (categories, juce::StringArray ({ "Breath", "Tide", "Heart", "Stutter", "Rhythmic", "Atmospheric", "Experimental" }));
     std::set<juce::String> names;
     const char* ids[] = { "mode", "rate", "sync", "division", "depth", "shape",
                           "swing", "phase", "width", "mix", "output" };

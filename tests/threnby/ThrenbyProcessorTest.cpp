@@ -102,8 +102,14 @@ TEST (ThrenbyParameters, textsAndTypedValues)
     {
         float value;
         const char* text;
-    } rates[] = { { 1.0f, "1.00 Hz" }, { 0.05f, "0.05 Hz" }, { 12.5f, "12.5 Hz" }, { 9.999f, "10.00 Hz" },
-                  { 10.0f, "10.0 Hz" }, { 20.0f, "20.0 Hz" }, };
+    } rates[] = {
+        { 1.0f, "1.00 Hz" },
+        { 0.05f, "0.05 Hz" },
+        { 12.5f, "12.5 Hz" },
+        { 9.999f, "10.00 Hz" },
+        { 10.0f, "10.0 Hz" },
+        { 20.0f, "20.0 Hz" },
+    };
     for (const auto& c : rates)
         EXPECT_EQ (rateToText (c.value), juce::String (c.text)) << c.value;
 

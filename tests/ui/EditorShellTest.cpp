@@ -97,7 +97,6 @@ protected:
     }
 };
 
-
 juce::Image backdropAlone (int variant)
 {
     CorvaneBackground background (variant);
@@ -177,8 +176,8 @@ TEST (EditorShell, SnapshotsShowTheProductsHeaderFooterAndBodyAtTheirPixels)
             for (int y : { 39, 40, 51, 62, 63 })
             {
                 const auto expected = (rule && y >= 40 && y <= 62)
-                                          ? under.getPixelAt (x, y).overlaidWith (palette::outline.withAlpha ((juce::uint8) 0xB2))
-                                          : under.getPixelAt (x, y);
+                    ? under.getPixelAt (x, y).overlaidWith (palette::outline.withAlpha ((juce::uint8) 0xB2))
+                    : under.getPixelAt (x, y);
                 EXPECT_LE (channelDistance (image.getPixelAt (x, y), expected), 1) << x << "," << y;
             }
         }

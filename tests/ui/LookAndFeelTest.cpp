@@ -104,14 +104,16 @@ int countPixels (const juce::Image& image, std::function<bool (juce::Colour)> ma
 bool nearColour (juce::Colour pixel, juce::Colour expected)
 {
     return pixel.getAlpha() > 0xF0 && std::abs (pixel.getRed() - expected.getRed()) < 6
-           && std::abs (pixel.getGreen() - expected.getGreen()) < 6 && std::abs (pixel.getBlue() - expected.getBlue()) < 6;
+        && std::abs (pixel.getGreen() - expected.getGreen()) < 6 && std::abs (pixel.getBlue() - expected.getBlue()) < 6;
 }
 } // namespace
 
 TEST (LookAndFeel, KnobDrawing)
 {
-    const auto isAccent = [] (juce::Colour c) { return nearColour (c, palette::accent); };
-    const auto isDisabledArc = [] (juce::Colour c) { return nearColour (c, palette::track.brighter (0.2f)); };
+    const auto isAccent = [] (juce::Colour c)
+    { return nearColour (c, palette::accent); };
+    const auto isDisabledArc = [] (juce::Colour c)
+    { return nearColour (c, palette::track.brighter (0.2f)); };
 
     EXPECT_EQ (countPixels (paintKnob (140, 140, 0.0f, true), isAccent), 0) << "no value arc at the minimum";
     EXPECT_GT (countPixels (paintKnob (140, 140, 0.7f, true), isAccent), 100);
@@ -122,10 +124,11 @@ TEST (LookAndFeel, KnobDrawing)
 
     // Without room for a radius the knob draws nothing at all.
     for (auto [w, h] : { std::pair { 140, 0 }, std::pair { 0, 0 }, std::pair { 4, 140 } })
-        EXPECT_EQ (countPixels (paintKnob (w, h, 0.7f, true), [] (juce::Colour c) { return c.getAlpha() > 0; }), 0)
+        EXPECT_EQ (countPixels (paintKnob (w, h, 0.7f, true), [] (juce::Colour c)
+                                { return c.getAlpha() > 0; }),
+                   0)
             << w << "x" << h;
 }
-
 
 TEST (LookAndFeel, PopupMenuSeparatorHighlightAndTickAtTheirPixels)
 {

@@ -128,4 +128,3 @@ TEST (Typography, TrackedTextSitsInsideItsAreaAndShrinksToFit)
     EXPECT_TRUE (narrow.toNearestInt().expanded (1, 0).contains (shrunk)) << shrunk.toString();
     EXPECT_NEAR ((float) shrunk.getHeight(), (float) left.getHeight() * 0.5f, 2.0f);
 }
-

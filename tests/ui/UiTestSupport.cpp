@@ -16,9 +16,7 @@ constexpr const orl::ParameterRow* table[] = { &mix, &mode, &orl::bypassParamete
 } // namespace
 
 UiTestProcessor::UiTestProcessor()
-    : QuietProcessor ("UiTest", BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    : QuietProcessor ("UiTest", BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true).withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       state (*this, nullptr, "ORLState", orl::params::createLayout (table, corvane::test::plainParameter))
 {
 }

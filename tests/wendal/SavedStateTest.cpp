@@ -234,8 +234,7 @@ TEST (SavedState, badBlobsLeaveTheStateAlone)
         { "root with a prefix", testerState (lower, "x:ORLState") },
         { "xml text without the wrapper", juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()) },
         { "elements nested far too deep",
-          withMagic (1 << 30, "<ORLState>" + juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000)
-                                  + "</ORLState>") },
+          withMagic (1 << 30, "<ORLState>" + juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000) + "</ORLState>") },
     };
     for (const auto& c : cases)
     {

@@ -51,7 +51,8 @@ TEST (WendalPresets, browserOrderAndCategories)
     for (auto i : manager.filter ({}, {}, 0))
         names.push_back (manager.entries()[(size_t) i].info.name);
     ASSERT_EQ (names.size(), 32u);
-    auto position = [&names] (const char* name) { return std::find (names.begin(), names.end(), name) - names.begin(); };
+    auto position = [&names] (const char* name)
+    { return std::find (names.begin(), names.end(), name) - names.begin(); };
     EXPECT_EQ (names.front(), "Default");
     EXPECT_EQ (position ("Vocal Sheen"), position ("Soft Focus") + 1);
     EXPECT_EQ (position ("Warm Blanket"), position ("Vocal Sheen") + 1);

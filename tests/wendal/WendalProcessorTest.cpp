@@ -97,7 +97,8 @@ TEST (WendalProcessor, blocksLargerThanPreparedAreProcessed)
 {
     // A 2 kHz tone, which the swept delay changes, in a block twice the prepared size: every
     // sample, also past the prepared 256, comes out as from a processor prepared for 512.
-    auto tone = [] (int n) { return 0.5f * (float) std::sin (2.0 * 3.14159265358979323846 * 2000.0 * n / 44100.0); };
+    auto tone = [] (int n)
+    { return 0.5f * (float) std::sin (2.0 * 3.14159265358979323846 * 2000.0 * n / 44100.0); };
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffers[2];
     for (int i = 0; i < 2; ++i)

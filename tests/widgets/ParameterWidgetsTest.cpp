@@ -123,7 +123,7 @@ TEST_F (ParameterWidgets, KnobWithoutParameterDrawsDisabledWithItsCaption)
     panel.add (disabled, { 160, 10, 140, 123 });
     disabled.setEnabled (false);
     const auto ratio = corvane::test::alphaSum (corvane::test::render (bound), { 0, 0, 140, 14 })
-                       / corvane::test::alphaSum (corvane::test::render (disabled), { 0, 0, 140, 14 });
+        / corvane::test::alphaSum (corvane::test::render (disabled), { 0, 0, 140, 14 });
     EXPECT_NEAR (ratio, 219.0 / 102.0, 0.03);
     EXPECT_LE (corvane::test::maxAlpha (corvane::test::render (missing), { 0, 0, 140, 14 }), 102);
     EXPECT_GT (corvane::test::maxAlpha (corvane::test::render (missing), { 0, 0, 140, 14 }), 60);
@@ -262,10 +262,21 @@ TEST_F (ParameterWidgets, ModeSelectorSegmentsAndGestures)
 
     // Segments 205 / 3 = 68.33 wide; a boundary belongs to the segment on its right.
     const float sw = 205.0f / 3.0f;
-    const struct { float x, y; int segment; } cases[] = {
-        { 0.0f, 0.0f, 0 },         { sw - 0.01f, 12.0f, 0 }, { sw, 12.0f, 1 },
-        { 2.0f * sw - 0.01f, 23.9f, 1 }, { 2.0f * sw, 12.0f, 2 }, { 204.99f, 12.0f, 2 },
-        { 205.0f, 12.0f, -1 },      { -0.01f, 12.0f, -1 },    { 30.0f, -0.01f, -1 }, { 30.0f, 24.0f, -1 },
+    const struct
+    {
+        float x, y;
+        int segment;
+    } cases[] = {
+        { 0.0f, 0.0f, 0 },
+        { sw - 0.01f, 12.0f, 0 },
+        { sw, 12.0f, 1 },
+        { 2.0f * sw - 0.01f, 23.9f, 1 },
+        { 2.0f * sw, 12.0f, 2 },
+        { 204.99f, 12.0f, 2 },
+        { 205.0f, 12.0f, -1 },
+        { -0.01f, 12.0f, -1 },
+        { 30.0f, -0.01f, -1 },
+        { 30.0f, 24.0f, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (selector.segmentAt ({ c.x, c.y }), c.segment) << "at " << c.x << ", " << c.y;
@@ -301,7 +312,11 @@ TEST_F (ParameterWidgets, ModeSelectorRepaintsOncePerSegmentEntered)
     struct CountingSelector : CorvaneModeSelector
     {
         using CorvaneModeSelector::CorvaneModeSelector;
-        void paint (juce::Graphics& g) override { ++paints; CorvaneModeSelector::paint (g); }
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            CorvaneModeSelector::paint (g);
+        }
         int paints = 0;
     } selector (processor.state, "mode");
     panel.add (selector, { 160, 10, 205, 24 });
@@ -406,9 +421,11 @@ TEST_F (ParameterWidgets, BypassButtonTogglesOnAReleaseInsideOnly)
     setReal ("bypass", 1.0f);
     EXPECT_TRUE (bypass.isOn());
     EXPECT_TRUE (unnamed.isOn());
-    std::thread audio ([this] { parameter ("bypass").setValueNotifyingHost (0.0f); });
+    std::thread audio ([this]
+                       { parameter ("bypass").setValueNotifyingHost (0.0f); });
     audio.join();
-    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return ! bypass.isOn(); }));
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return ! bypass.isOn(); }));
 }
 
 TEST_F (ParameterWidgets, ToggleWithoutParameterIsDisabledAndInert)
@@ -563,22 +580,28 @@ TEST_F (ParameterWidgets, StatesAtTheirColoursAnglesAndRectangles)
     const PillCase pills[] = {
         { "toggle off", &bypass, [] {}, over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 0xD9) }),
           over ({ look::black.withAlpha ((juce::uint8) 64) }) },
-        { "toggle off, hovered", &bypass, [&] { window.moveTo ({ 164.0f, 32.0f }); }, look::outline,
+        { "toggle off, hovered", &bypass, [&]
+          { window.moveTo ({ 164.0f, 32.0f }); }, look::outline,
           over ({ look::black.withAlpha ((juce::uint8) 38) }) },
-        { "toggle off, mouse gone again", &bypass, [&] { window.moveTo ({ 590.0f, 150.0f }); },
+        { "toggle off, mouse gone again", &bypass, [&]
+          { window.moveTo ({ 590.0f, 150.0f }); },
           over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 0xD9) }),
           over ({ look::black.withAlpha ((juce::uint8) 64) }) },
         // The host's exact half way plays "on", and the pill must say so.
-        { "toggle at host value 0.5", &bypass, [&] { parameter ("bypass").setValueNotifyingHost (0.5f); }, look::accent,
+        { "toggle at host value 0.5", &bypass, [&]
+          { parameter ("bypass").setValueNotifyingHost (0.5f); }, look::accent,
           over ({ look::accent.withAlpha ((juce::uint8) 0x33) }) },
         { "text button", &tab, [] {}, over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 217) }),
           over ({ look::black.withAlpha ((juce::uint8) 64) }) },
-        { "text button, hovered", &tab, [&] { window.moveTo ({ 244.0f, 32.0f }); }, look::outline,
+        { "text button, hovered", &tab, [&]
+          { window.moveTo ({ 244.0f, 32.0f }); }, look::outline,
           over ({ look::black.withAlpha ((juce::uint8) 38) }) },
-        { "text button, mouse gone again", &tab, [&] { window.moveTo ({ 590.0f, 150.0f }); },
+        { "text button, mouse gone again", &tab, [&]
+          { window.moveTo ({ 590.0f, 150.0f }); },
           over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 217) }),
           over ({ look::black.withAlpha ((juce::uint8) 64) }) },
-        { "text button, selected", &tab, [&] { tab.selected = true; }, look::accent,
+        { "text button, selected", &tab, [&]
+          { tab.selected = true; }, look::accent,
           over ({ look::accent.withAlpha ((juce::uint8) 51) }) },
         { "text button, disabled", &disabledTab, [] {},
           over ({ look::black.withAlpha ((juce::uint8) 32), look::outline.withAlpha ((juce::uint8) 102) }),
@@ -610,8 +633,7 @@ TEST_F (ParameterWidgets, StatesAtTheirColoursAnglesAndRectangles)
         int best = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                best = juce::jmax (best, sum (image.getPixelAt (knob.getX() + juce::roundToInt (p.x) + dx,
-                                                                knob.getY() + juce::roundToInt (p.y) + dy)));
+                best = juce::jmax (best, sum (image.getPixelAt (knob.getX() + juce::roundToInt (p.x) + dx, knob.getY() + juce::roundToInt (p.y) + dy)));
         return best;
     };
     const float pi = juce::MathConstants<float>::pi, nine = juce::degreesToRadians (9.0f);
@@ -683,12 +705,22 @@ TEST_F (ParameterWidgets, ScreenFollowsEveryChangeOfTheParameterWithoutAnotherRe
         juce::Component* widget;
         std::function<void()> apply;
     } cases[] = {
-        { "mode automated", &mode, [&] { setReal ("mode", 2.0f); } },
-        { "mode set from another thread", &mode, [&] { std::thread ([&] { setReal ("mode", 1.0f); }).join(); } },
-        { "bypass automated", &bypass, [&] { setReal ("bypass", 1.0f); } },
-        { "bypass set from another thread", &bypass, [&] { std::thread ([&] { setReal ("bypass", 0.0f); }).join(); } },
-        { "auto gain clicked", &autoGain, [&] { window.click ({ 140.0f, 62.0f }); } },
-        { "mode clicked", &mode, [&] { window.click ({ 20.0f, 22.0f }); } },
+        { "mode automated", &mode, [&]
+          { setReal ("mode", 2.0f); } },
+        { "mode set from another thread", &mode, [&]
+          { std::thread ([&]
+                         { setReal ("mode", 1.0f); })
+                .join(); } },
+        { "bypass automated", &bypass, [&]
+          { setReal ("bypass", 1.0f); } },
+        { "bypass set from another thread", &bypass, [&]
+          { std::thread ([&]
+                         { setReal ("bypass", 0.0f); })
+                .join(); } },
+        { "auto gain clicked", &autoGain, [&]
+          { window.click ({ 140.0f, 62.0f }); } },
+        { "mode clicked", &mode, [&]
+          { window.click ({ 20.0f, 22.0f }); } },
     };
     for (const auto& c : cases)
     {

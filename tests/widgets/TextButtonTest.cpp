@@ -30,7 +30,8 @@ TEST (CorvaneTextButton, ClicksOnlyOnAnEnabledReleaseInside)
     inner.addAndMakeVisible (button);
     button.setBounds (20, 20, 80, 24);
     int clicks = 0;
-    button.onClick = [&] { ++clicks; };
+    button.onClick = [&]
+    { ++clicks; };
     ScreenWindow window (holder);
 
     EXPECT_EQ (button.getTitle(), "SAVE");
@@ -83,11 +84,13 @@ TEST (CorvaneTextButton, ClickLeavesTheKeyboardFocusWhereItWas)
     search.setBounds (10, 10, 150, 26);
     tab.setBounds (170, 10, 80, 26);
     int clicks = 0;
-    tab.onClick = [&] { ++clicks; };
+    tab.onClick = [&]
+    { ++clicks; };
     ScreenWindow window (holder);
 
     window.click ({ 60.0f, 22.0f });
-    ASSERT_TRUE (ScreenWindow::pumpUntil ([&] { return search.hasKeyboardFocus (true); }));
+    ASSERT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return search.hasKeyboardFocus (true); }));
     window.type ("da");
     window.click ({ 200.0f, 22.0f });
     EXPECT_EQ (clicks, 1);
@@ -178,7 +181,11 @@ TEST (FieldLook, StylesAFieldOnceWithTheSharedLook)
 {
     struct CountingEditor : juce::TextEditor
     {
-        void resized() override { ++layouts; juce::TextEditor::resized(); }
+        void resized() override
+        {
+            ++layouts;
+            juce::TextEditor::resized();
+        }
         int layouts = 0;
     };
     CountingEditor field, other;
@@ -216,7 +223,8 @@ TEST (FieldLook, StylesAFieldOnceWithTheSharedLook)
         field.setTopLeftPosition (10, 10);
         ScreenWindow window (holder);
         field.grabKeyboardFocus();
-        ASSERT_TRUE (ScreenWindow::pumpUntil ([&] { return field.hasKeyboardFocus (true); }));
+        ASSERT_TRUE (ScreenWindow::pumpUntil ([&]
+                                              { return field.hasKeyboardFocus (true); }));
         EXPECT_EQ (corvane::test::render (field).getPixelAt (100, 0), palette::accent);
         holder.removeChildComponent (&field);
     }

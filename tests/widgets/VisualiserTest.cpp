@@ -135,7 +135,8 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     TestVisualiser vis;
     vis.setSize (200, 60);
     ScreenWindow window (vis);
-    ASSERT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.paints > 0; }));
+    ASSERT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.paints > 0; }));
     ScreenWindow::pump (100);
     ASSERT_TRUE (vis.isShowing());
     EXPECT_GE (vis.paints, 1);
@@ -149,7 +150,8 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
 
     // A key change repaints and redraws once, on the next tick.
     vis.key = 99;
-    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.draws > 1; }));
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.draws > 1; }));
     ScreenWindow::pump (100);
     EXPECT_EQ (vis.draws, 2);
     paints = vis.paints;
@@ -167,7 +169,8 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     vis.animated = false;
     paints = vis.paints;
     const auto drawsWhenStopped = vis.draws;
-    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.paints > paints; }));
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.paints > paints; }));
     ScreenWindow::pump (100);
     EXPECT_EQ (vis.paints - paints, 1);
     EXPECT_EQ (vis.draws, drawsWhenStopped);
@@ -182,7 +185,8 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
     ScreenWindow::pump (300);
     EXPECT_EQ (vis.paints, paints);
     vis.setVisible (true);
-    EXPECT_TRUE (ScreenWindow::pumpUntil ([&] { return vis.paints > paints + 2; }));
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.paints > paints + 2; }));
 }
 
 TEST (GlowDrawing, StrokeGlowLayersTwoGlowsUnderTheLine)
@@ -199,13 +203,14 @@ TEST (GlowDrawing, StrokeGlowLayersTwoGlowsUnderTheLine)
         return image;
     };
 
-    const auto glowing = draw ([&] (juce::Graphics& g) { strokeGlow (g, line, palette::accentBright, 2.0f, 1.0f); });
-    const auto bare = draw ([&] (juce::Graphics& g) { strokeGlow (g, line, palette::accentBright, 2.0f, 0.0f); });
+    const auto glowing = draw ([&] (juce::Graphics& g)
+                               { strokeGlow (g, line, palette::accentBright, 2.0f, 1.0f); });
+    const auto bare = draw ([&] (juce::Graphics& g)
+                            { strokeGlow (g, line, palette::accentBright, 2.0f, 0.0f); });
     const auto core = draw ([&] (juce::Graphics& g)
-    {
+                            {
         g.setColour (palette::accentBright);
-        g.strokePath (line, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    });
+        g.strokePath (line, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)); });
 
     // Intensity 0: only the line itself.
     for (int y = 0; y < 60; ++y)
@@ -220,7 +225,8 @@ TEST (GlowDrawing, StrokeGlowLayersTwoGlowsUnderTheLine)
     EXPECT_GT (both, glowing.getPixelAt (100, 24).getAlpha());
 
     juce::Path empty;
-    const auto nothing = draw ([&] (juce::Graphics& g) { strokeGlow (g, empty, palette::accent, 2.0f, 1.0f); });
+    const auto nothing = draw ([&] (juce::Graphics& g)
+                               { strokeGlow (g, empty, palette::accent, 2.0f, 1.0f); });
     EXPECT_EQ (corvane::test::maxAlpha (nothing, { 0, 0, 200, 60 }), 0);
 
     corvane::test::writeSnapshot (glowing, "stroke-glow");

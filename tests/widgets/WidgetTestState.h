@@ -30,7 +30,11 @@ public:
     int changes = 0;
     bool changedOutsideGesture = false;
 
-    void reset() { begins = ends = changes = 0; changedOutsideGesture = false; }
+    void reset()
+    {
+        begins = ends = changes = 0;
+        changedOutsideGesture = false;
+    }
 
 private:
     void parameterValueChanged (int, float) override;

@@ -31,8 +31,10 @@ CorvanePresetBar::CorvanePresetBar (orl::presets::PresetManager& m, PresetView& 
         button->frameless = true;
         addAndMakeVisible (*button);
     }
-    previousButton.onClick = [this] { step (-1); };
-    nextButton.onClick = [this] { step (+1); };
+    previousButton.onClick = [this]
+    { step (-1); };
+    nextButton.onClick = [this]
+    { step (+1); };
     previousButton.setTitle ("Previous preset");
     nextButton.setTitle ("Next preset");
     setTitle ("Presets");

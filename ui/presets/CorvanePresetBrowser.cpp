@@ -56,7 +56,8 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
         if (! rows.empty())
             loadRow (0);
     };
-    searchBox.onEscapeKey = [this] { close(); };
+    searchBox.onEscapeKey = [this]
+    { close(); };
     addAndMakeVisible (searchBox);
 
     int tabIndex = 0;
@@ -73,7 +74,8 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
 
     closeButton.frameless = true;
     closeButton.setTitle ("Close preset browser");
-    closeButton.onClick = [this] { close(); };
+    closeButton.onClick = [this]
+    { close(); };
     addAndMakeVisible (closeButton);
 
     categoryList.setModel (&categoryModel);
@@ -83,23 +85,34 @@ CorvanePresetBrowser::CorvanePresetBrowser (orl::presets::PresetManager& m, Pres
     addAndMakeVisible (categoryList);
     addAndMakeVisible (presetList);
 
-    saveButton.onClick = [this] { saveClicked(); };
-    saveAsButton.onClick = [this] { openDialog (saveAsDialog); };
-    renameButton.onClick = [this] { openDialog (renameDialog); };
-    deleteButton.onClick = [this] { requestDelete(); };
-    importButton.onClick = [this] { doImport(); };
-    exportButton.onClick = [this] { doExport(); };
-    restoreButton.onClick = [this] { restoreEdits(); };
-    confirmButton.onClick = [this] { confirmDialog(); };
-    cancelButton.onClick = [this] { setDialogMode (noDialog); };
+    saveButton.onClick = [this]
+    { saveClicked(); };
+    saveAsButton.onClick = [this]
+    { openDialog (saveAsDialog); };
+    renameButton.onClick = [this]
+    { openDialog (renameDialog); };
+    deleteButton.onClick = [this]
+    { requestDelete(); };
+    importButton.onClick = [this]
+    { doImport(); };
+    exportButton.onClick = [this]
+    { doExport(); };
+    restoreButton.onClick = [this]
+    { restoreEdits(); };
+    confirmButton.onClick = [this]
+    { confirmDialog(); };
+    cancelButton.onClick = [this]
+    { setDialogMode (noDialog); };
     for (auto* button : { &saveButton, &saveAsButton, &renameButton, &deleteButton, &importButton, &exportButton,
                           &restoreButton, &confirmButton, &cancelButton })
         addChildComponent (*button);
 
     styleTextField (nameField, 13.5f);
     nameField.setInputRestrictions (orl::presets::maxFieldLength);
-    nameField.onReturnKey = [this] { confirmDialog(); };
-    nameField.onEscapeKey = [this] { setDialogMode (noDialog); };
+    nameField.onReturnKey = [this]
+    { confirmDialog(); };
+    nameField.onEscapeKey = [this]
+    { setDialogMode (noDialog); };
     addChildComponent (nameField);
 
     styleTextField (descriptionField, 13.5f);

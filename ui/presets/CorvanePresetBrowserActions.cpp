@@ -194,9 +194,10 @@ void CorvanePresetBrowser::chooseFile (const PresetFileRequest& request, std::fu
 
     chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFile, request.pattern, true);
     const int chooserFlags = request.saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                           | juce::FileBrowserComponent::warnAboutOverwriting
-                                     : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    chooser->launchAsync (chooserFlags, [chosen = std::move (chosen)] (const juce::FileChooser& fc) { chosen (fc.getResult()); });
+            | juce::FileBrowserComponent::warnAboutOverwriting
+                                            : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync (chooserFlags, [chosen = std::move (chosen)] (const juce::FileChooser& fc)
+                          { chosen (fc.getResult()); });
 }
 
 void CorvanePresetBrowser::doImport()
@@ -213,8 +214,7 @@ void CorvanePresetBrowser::doImport()
                     if (safe == nullptr || file.getFullPathName().isEmpty())
                         return;
                     safe->showFileResult (safe->manager.importPreset (file));
-                    safe->refresh (true);
-                });
+                    safe->refresh (true); });
 }
 
 void CorvanePresetBrowser::doExport()
@@ -228,9 +228,9 @@ void CorvanePresetBrowser::doExport()
     PresetFileRequest request;
     request.title = "Export preset";
     request.initialFile = folder.getFullPathName().isEmpty()
-                              ? juce::File()
-                              : folder.getChildFile (orl::presets::safeFileName (manager.product().name + " - " + e->info.name)
-                                                     + presetExtension);
+        ? juce::File()
+        : folder.getChildFile (orl::presets::safeFileName (manager.product().name + " - " + e->info.name)
+                               + presetExtension);
     request.pattern = "*" + presetExtension;
     request.saving = true;
 
@@ -238,8 +238,7 @@ void CorvanePresetBrowser::doExport()
     chooseFile (request, [safe, key] (const juce::File& file)
                 {
                     if (safe != nullptr)
-                        safe->finishExport (key, file);
-                });
+                        safe->finishExport (key, file); });
 }
 
 void CorvanePresetBrowser::finishExport (const juce::String& key, const juce::File& chosen)

@@ -5,8 +5,10 @@ namespace orl::corv
 CorvanePresetUi::CorvanePresetUi (orl::presets::PresetManager& m)
     : manager (m), bar (m, view), browser (m, view)
 {
-    bar.onOpenBrowser = [this] { toggleBrowser(); };
-    browser.onClose = [this] { bar.refreshStatus(); };
+    bar.onOpenBrowser = [this]
+    { toggleBrowser(); };
+    browser.onClose = [this]
+    { bar.refreshStatus(); };
 }
 
 void CorvanePresetUi::toggleBrowser()

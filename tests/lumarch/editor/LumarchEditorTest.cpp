@@ -13,9 +13,9 @@
 namespace
 {
 using namespace orl::corv;
-using orl::test::brightness;
 using corvane::test::TestPlayHead;
 using lumarch::LumarchEditor;
+using orl::test::brightness;
 
 // Before JUCE opens its display connection, which takes the window-manager atoms as it finds them.
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
@@ -51,9 +51,19 @@ TEST_F (LumarchEditorTest, BodyLayout)
 
     auto knobs = orl::test::childrenOfType<CorvaneRotaryKnob> (*editor);
     ASSERT_EQ (knobs.size(), 9u);
-    const struct { const char* caption; int x, y; } expected[] = {
-        { "TIME", 83, 190 },    { "DIVISION", 83, 190 }, { "FEEDBACK", 238, 190 }, { "TONE", 394, 190 },
-        { "AGE", 550, 190 },    { "WANDER", 83, 326 },   { "WIDTH", 238, 326 },    { "MIX", 394, 326 },
+    const struct
+    {
+        const char* caption;
+        int x, y;
+    } expected[] = {
+        { "TIME", 83, 190 },
+        { "DIVISION", 83, 190 },
+        { "FEEDBACK", 238, 190 },
+        { "TONE", 394, 190 },
+        { "AGE", 550, 190 },
+        { "WANDER", 83, 326 },
+        { "WIDTH", 238, 326 },
+        { "MIX", 394, 326 },
         { "OUTPUT", 550, 326 },
     };
     for (size_t i = 0; i < knobs.size(); ++i)
@@ -67,7 +77,14 @@ TEST_F (LumarchEditorTest, BodyLayout)
 
 TEST_F (LumarchEditorTest, CaptionTexts)
 {
-    struct Case { bool sync; int division; float ms; double bpm; const char* text; };
+    struct Case
+    {
+        bool sync;
+        int division;
+        float ms;
+        double bpm;
+        const char* text;
+    };
     const Case cases[] = {
         { false, 2, 450.0f, 120.0, "FREE  450 ms" },
         { true, 2, 500.0f, 120.0, "1/4 = 500 ms  /  120.0 BPM" },

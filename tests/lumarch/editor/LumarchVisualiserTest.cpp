@@ -22,8 +22,10 @@ struct LumarchVisualiserTest : ::testing::Test
     corvane::test::TempHome home;
     lumarch::LumarchProcessor processor;
     float delayMs = 450.0f;
-    lumarch::LumarchVisualiser visualiser { [this] { return processor.snapshotParameters (0.0); },
-                                            [this] { return delayMs; } };
+    lumarch::LumarchVisualiser visualiser { [this]
+                                            { return processor.snapshotParameters (0.0); },
+                                            [this]
+                                            { return delayMs; } };
 
     juce::Image picture (double seconds = 0.0) { return orl::test::drawPicture (visualiser, stripWidth, stripHeight, seconds); }
 };
@@ -65,9 +67,19 @@ TEST_F (LumarchVisualiserTest, CacheKeyAtTheDefaultsAndWhatItIgnores)
 
 TEST_F (LumarchVisualiserTest, AnimatedOnlyInDriftWithSomeWander)
 {
-    struct Case { float mode, wander; bool animated; };
-    const Case cases[] = { { 1.0f, 15.0f, false }, { 0.0f, 100.0f, false }, { 2.0f, 15.0f, true },
-                           { 2.0f, 0.0f, false },  { 2.0f, 0.5f, false },   { 2.0f, 1.0f, true }, };
+    struct Case
+    {
+        float mode, wander;
+        bool animated;
+    };
+    const Case cases[] = {
+        { 1.0f, 15.0f, false },
+        { 0.0f, 100.0f, false },
+        { 2.0f, 15.0f, true },
+        { 2.0f, 0.0f, false },
+        { 2.0f, 0.5f, false },
+        { 2.0f, 1.0f, true },
+    };
     for (const auto& c : cases)
     {
         setParameter (processor.apvts, "mode", c.mode);
@@ -129,7 +141,8 @@ TEST_F (LumarchVisualiserTest, PingPongFlipsEveryOtherRepeatBelowTheBaseline)
     // Burst 2 is not flipped: its columns look the same either way.
     for (int y = 0; y < stripHeight; ++y)
         EXPECT_EQ (image.getPixelAt (juce::roundToInt (burstX (2, 450.0f)), y),
-                   straight.getPixelAt (juce::roundToInt (burstX (2, 450.0f)), y)) << y;
+                   straight.getPixelAt (juce::roundToInt (burstX (2, 450.0f)), y))
+            << y;
 }
 
 TEST_F (LumarchVisualiserTest, ClearDrawsEveryRepeatAlikeAndDriftWobbles)

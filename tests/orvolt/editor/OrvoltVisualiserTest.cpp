@@ -23,7 +23,8 @@ float timeToX (float t, float preDelay)
 /** The provider the editor binds: the processor's own parameter snapshot. */
 auto snapshotOf (const orvolt::OrvoltProcessor& processor)
 {
-    return [&processor] { return processor.snapshotParameters(); };
+    return [&processor]
+    { return processor.snapshotParameters(); };
 }
 } // namespace
 
@@ -41,8 +42,14 @@ TEST (OrvoltVisualiser, KeyCoversTheSixDrawnParametersAndNeverAnimates)
     setParameter (processor.apvts, "output", -6.0f);
     EXPECT_EQ (visualiser.cacheKey(), key);
 
-    for (auto [id, value] : { std::pair { "mode", 2.0f }, { "size", 56.0f }, { "decay", 3.1f }, { "darkness", 64.0f },
-                              { "predelay", 26.0f }, { "diffusion", 74.0f }, })
+    for (auto [id, value] : {
+             std::pair { "mode", 2.0f },
+             { "size", 56.0f },
+             { "decay", 3.1f },
+             { "darkness", 64.0f },
+             { "predelay", 26.0f },
+             { "diffusion", 74.0f },
+         })
     {
         orvolt::OrvoltProcessor fresh;
         orvolt::OrvoltVisualiser changed (snapshotOf (fresh));
@@ -66,7 +73,11 @@ TEST (OrvoltVisualiser, SameSettingsDrawTheSamePicture)
 
 TEST (OrvoltVisualiser, FirstReflectionStandsAtThePreDelay)
 {
-    struct Case { float mode, preDelayMs; bool fullHeight; };
+    struct Case
+    {
+        float mode, preDelayMs;
+        bool fullHeight;
+    };
     for (auto c : { Case { 1, 0, true }, Case { 0, 25, true }, Case { 1, 200, true }, Case { 2, 100, false } })
     {
         orvolt::OrvoltProcessor processor;

@@ -119,7 +119,8 @@ TEST_F (TessardEditorTest, SnapshotsAtTheDefaultsAndWithAFactoryPreset)
     const float centreY = 76.0f + 0.52f * 116.0f;
     for (float x : { 0.08f * 768.0f, 768.0f - 0.08f * 768.0f })
         EXPECT_GT (brightness (orl::test::brightestNear (image, x, centreY, 2)),
-                   brightness (image.getPixelAt ((int) x, (int) centreY - 20)) + 200.0f) << x;
+                   brightness (image.getPixelAt ((int) x, (int) centreY - 20)) + 200.0f)
+            << x;
 
     auto* manager = processor.getPresetManager();
     ASSERT_GT (manager->getFactoryPresets().size(), 3u);

@@ -27,12 +27,20 @@ float envelope (int i) { return std::sqrt (std::max (std::sin (3.14159265f * (fl
 TEST (TessardVisualiser, TransferCurvesAgainstHandWorkedValues)
 {
     // Worked in double precision from the three curves and their drive laws.
-    struct Case { int mode; float x, drive, texture, jitter, expected; };
+    struct Case
+    {
+        int mode;
+        float x, drive, texture, jitter, expected;
+    };
     const Case cases[] = {
-        { 0, 1.00f, 0.00f, 0.00f, 0.50f, 0.2058091f },  { 0, -1.00f, 0.00f, 0.00f, 0.50f, -0.2128017f },
-        { 0, 0.50f, 0.25f, 0.35f, 0.50f, 0.2356077f },  { 1, 0.50f, 0.25f, 0.35f, 0.50f, 0.9514789f },
-        { 1, -0.80f, 1.00f, 0.00f, 0.50f, -0.9884308f }, { 2, 0.50f, 0.25f, 0.35f, 0.50f, 0.4872133f },
-        { 2, -1.00f, 1.00f, 1.00f, 0.00f, -0.3915072f }, { 2, 1.00f, 1.00f, 1.00f, 1.00f, -0.5100000f },
+        { 0, 1.00f, 0.00f, 0.00f, 0.50f, 0.2058091f },
+        { 0, -1.00f, 0.00f, 0.00f, 0.50f, -0.2128017f },
+        { 0, 0.50f, 0.25f, 0.35f, 0.50f, 0.2356077f },
+        { 1, 0.50f, 0.25f, 0.35f, 0.50f, 0.9514789f },
+        { 1, -0.80f, 1.00f, 0.00f, 0.50f, -0.9884308f },
+        { 2, 0.50f, 0.25f, 0.35f, 0.50f, 0.4872133f },
+        { 2, -1.00f, 1.00f, 1.00f, 0.00f, -0.3915072f },
+        { 2, 1.00f, 1.00f, 1.00f, 1.00f, -0.5100000f },
         { 2, 0.30f, 0.60f, 0.80f, 0.20f, -0.7956000f },
     };
     for (const auto& c : cases)
@@ -45,7 +53,8 @@ TEST (TessardVisualiser, TransferCurvesAgainstHandWorkedValues)
 TEST (TessardVisualiser, KeyAndAnimation)
 {
     tessard::TessardProcessor processor;
-    tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+    tessard::TessardVisualiser visualiser ([&processor]
+                                           { return processor.snapshotParameters(); });
     // Warm, 25 %, 35 %, 50 % enter as 0, 25000, 35000, 50000.
     EXPECT_EQ (visualiser.cacheKey(), 0x44c1ecc42a60f923ull);
 
@@ -58,7 +67,11 @@ TEST (TessardVisualiser, KeyAndAnimation)
     setParameter (processor.apvts, "drive", 25.1f);
     EXPECT_NE (visualiser.cacheKey(), key) << "every 0.1 step of a percent changes the key";
 
-    struct Case { float mode, texture; bool animated; };
+    struct Case
+    {
+        float mode, texture;
+        bool animated;
+    };
     for (auto c : { Case { 2, 41, true }, Case { 2, 40, false }, Case { 2, 100, true }, Case { 0, 100, false },
                     Case { 1, 100, false }, Case { 2, 0, false } })
     {
@@ -73,7 +86,8 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
     // Mix 0: the wet curve covers the dry one, so the bright line runs along the test wave.
     {
         tessard::TessardProcessor processor;
-        tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+        tessard::TessardVisualiser visualiser ([&processor]
+                                               { return processor.snapshotParameters(); });
         setParameter (processor.apvts, "mix", 0.0f);
         const auto image = orl::test::drawPicture (visualiser, stripWidth, stripHeight);
         for (int i : { 30, 100, 170, 260, 350 })
@@ -86,7 +100,8 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
     // Warm, drive 0, texture 0, mix 1: the point with the largest |output| lies on the envelope.
     {
         tessard::TessardProcessor processor;
-        tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+        tessard::TessardVisualiser visualiser ([&processor]
+                                               { return processor.snapshotParameters(); });
         setParameter (processor.apvts, "drive", 0.0f);
         setParameter (processor.apvts, "texture", 0.0f);
         setParameter (processor.apvts, "mix", 100.0f);
@@ -105,7 +120,8 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
         const auto image = orl::test::drawPicture (visualiser, stripWidth, stripHeight);
         const float y = centreY - std::copysign (envelope (loudest), testWave (loudest));
         EXPECT_LT (orl::test::colourDistance (orl::test::brightestNear (image, pointX (loudest), y),
-                                              orl::corv::palette::accentBright), 40);
+                                              orl::corv::palette::accentBright),
+                   40);
         // Both ends of the curve sit on the centre line.
         EXPECT_GT (orl::test::brightestNear (image, pointX (0), centreY).getAlpha(), 200);
         EXPECT_GT (orl::test::brightestNear (image, pointX (400), centreY).getAlpha(), 200);
@@ -115,7 +131,8 @@ TEST (TessardVisualiser, CurvesSitWhereTheirRulesPutThem)
 TEST (TessardVisualiser, BrokenJitterMovesOnlyWhenAnimated)
 {
     tessard::TessardProcessor processor;
-    tessard::TessardVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+    tessard::TessardVisualiser visualiser ([&processor]
+                                           { return processor.snapshotParameters(); });
     setParameter (processor.apvts, "mode", 2.0f);
     setParameter (processor.apvts, "mix", 100.0f);
     setParameter (processor.apvts, "texture", 80.0f);

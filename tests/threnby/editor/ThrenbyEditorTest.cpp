@@ -14,8 +14,8 @@
 namespace
 {
 using namespace orl::corv;
-using orl::test::brightness;
 using corvane::test::TestPlayHead;
+using orl::test::brightness;
 using threnby::ThrenbyEditor;
 
 [[maybe_unused]] const bool desktopReady = orl::test::prepareDesktop();
@@ -44,9 +44,19 @@ TEST_F (ThrenbyEditorTest, BodyLayout)
 
     auto knobs = orl::test::childrenOfType<CorvaneRotaryKnob> (*editor);
     ASSERT_EQ (knobs.size(), 9u);
-    const struct { const char* caption; int x, y; } expected[] = {
-        { "RATE", 83, 192 },  { "DIVISION", 83, 192 }, { "DEPTH", 238, 192 }, { "SHAPE", 394, 192 },
-        { "SWING", 550, 192 }, { "PHASE", 83, 328 },   { "WIDTH", 238, 328 }, { "MIX", 394, 328 },
+    const struct
+    {
+        const char* caption;
+        int x, y;
+    } expected[] = {
+        { "RATE", 83, 192 },
+        { "DIVISION", 83, 192 },
+        { "DEPTH", 238, 192 },
+        { "SHAPE", 394, 192 },
+        { "SWING", 550, 192 },
+        { "PHASE", 83, 328 },
+        { "WIDTH", 238, 328 },
+        { "MIX", 394, 328 },
         { "OUTPUT", 550, 328 },
     };
     for (size_t i = 0; i < knobs.size(); ++i)
@@ -60,7 +70,14 @@ TEST_F (ThrenbyEditorTest, BodyLayout)
 
 TEST_F (ThrenbyEditorTest, CaptionTexts)
 {
-    struct Case { bool sync; float rate; int division; double bpm; const char* text; };
+    struct Case
+    {
+        bool sync;
+        float rate;
+        int division;
+        double bpm;
+        const char* text;
+    };
     const Case cases[] = {
         { false, 1.0f, 2, 120.0, "FREE  1.00 HZ  /  CYCLE 1000 MS" },
         { true, 1.0f, 2, 120.0, "1/4 = 2.00 HZ  /  120.0 BPM" },

@@ -24,8 +24,11 @@ struct ThrenbyVisualiserTest : ::testing::Test
     corvane::test::TempHome home;
     threnby::ThrenbyProcessor processor;
     double phase = 0.0, rate = 1.0;
-    threnby::ThrenbyVisualiser visualiser { [this] { return processor.snapshotParameters(); }, [this] { return phase; },
-                                            [this] { return rate; } };
+    threnby::ThrenbyVisualiser visualiser { [this]
+                                            { return processor.snapshotParameters(); }, [this]
+                                            { return phase; },
+                                            [this]
+                                            { return rate; } };
 
     juce::Image picture() { return orl::test::drawPicture (visualiser, stripWidth, stripHeight); }
 };

@@ -28,8 +28,8 @@ TEST_F (PresetBarTest, FreshManagerShowsTheFirstPresetThenTheModifiedMark)
         {
             const auto c = image.getPixelAt (x, y);
             const bool accentish = std::abs (c.getRed() - orl::corv::palette::accent.getRed()) < 40
-                                   && std::abs (c.getGreen() - orl::corv::palette::accent.getGreen()) < 40
-                                   && c.getRed() - c.getBlue() > 40;
+                && std::abs (c.getGreen() - orl::corv::palette::accent.getGreen()) < 40
+                && c.getRed() - c.getBlue() > 40;
             (y < 26 ? accentStar : accentBadge) |= accentish;
         }
     EXPECT_TRUE (accentStar);
@@ -93,7 +93,8 @@ TEST_F (PresetBarTest, ArrowsStepThroughTheFilteredRowsAndWrap)
     editor->ui.view.search = "nothing matches this";
     const auto all = manager().filter ({}, {}, 0);
     ASSERT_EQ (all.size(), 6u);
-    auto keyAt = [&] (size_t i) { return manager().entries()[(size_t) all[i]].key; };
+    auto keyAt = [&] (size_t i)
+    { return manager().entries()[(size_t) all[i]].key; };
     ASSERT_TRUE (manager().load (keyAt (0)).succeeded());
     click (next);
     EXPECT_EQ (currentKey(), keyAt (1));
@@ -106,7 +107,8 @@ TEST_F (PresetBarTest, EmptyCatalogueLoadsNothingAndSaysSo)
 {
     start (0);
     juce::StringArray messages;
-    bar().onMessage = [&] (const juce::String& m) { messages.add (m); };
+    bar().onMessage = [&] (const juce::String& m)
+    { messages.add (m); };
     click (bar().getNextButton());
     click (bar().getPreviousButton());
     EXPECT_EQ (messages, juce::StringArray ({ "No presets to step through.", "No presets to step through." }));

@@ -188,7 +188,8 @@ TEST_F (PresetBrowserActionsTest, RestoreAfterAnEditAndALoad)
     ASSERT_TRUE (browser().getRestoreButton().isVisible());
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    std::thread host ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
+    std::thread host ([&]
+                      { processor.setStateInformation (state.getData(), (int) state.getSize()); });
     host.join();
     browser().setStatus ("Cannot write /old/error", true);
     click (browser().getRestoreButton());
@@ -209,8 +210,7 @@ TEST_F (PresetBrowserActionsTest, ExportAndImportThroughTheChooser)
     browser().setFileChooser ([&] (const orl::corv::PresetFileRequest& r, std::function<void (const juce::File&)> done)
                               {
                                   requests.push_back (r);
-                                  done (answer);
-                              });
+                                  done (answer); });
 
     // Cancelling changes nothing.
     click (browser().getExportButton());

@@ -35,7 +35,8 @@ TEST_F (PresetUiRulesTest, SearchMatchingNothingStepsThroughTheWholeCatalogue)
     // rather than wrapping within the factory tab; previous comes back.
     const auto all = manager().filter ({}, {}, 0);
     ASSERT_EQ (all.size(), 7u);
-    auto keyAt = [&] (size_t i) { return manager().entries()[(size_t) all[i]].key; };
+    auto keyAt = [&] (size_t i)
+    { return manager().entries()[(size_t) all[i]].key; };
     size_t zed = 0;
     while (keyAt (zed) != "user:Zed.cvpreset")
         ++zed;

@@ -30,7 +30,8 @@ void PresetUiTest::start (int factoryCount)
 {
     createWindowManagerAtoms();
     orl::presets::Hooks hooks;
-    hooks.beforeApply = [this] { ++loads; };
+    hooks.beforeApply = [this]
+    { ++loads; };
     auto table = PresetProcessor::table (factoryCount);
     if (! table.empty())
         table.front().values.clear(); // the first preset is the default settings, as in the plug-ins

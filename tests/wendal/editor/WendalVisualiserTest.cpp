@@ -36,7 +36,8 @@ juce::Point<float> wavePoint (int k, int i, float rate, float depthPercent, doub
 TEST (WendalVisualiser, KeyAtTheDefaultsAndAlwaysAnimated)
 {
     wendal::WendalProcessor processor;
-    wendal::WendalVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+    wendal::WendalVisualiser visualiser ([&processor]
+                                         { return processor.snapshotParameters(); });
     // 0.5 Hz, 30 %, 50 % enter as 500, 30000 and 50000.
     EXPECT_EQ (visualiser.cacheKey(), 0xdecf114a54329bddull);
     EXPECT_TRUE (visualiser.isAnimated());
@@ -47,7 +48,8 @@ TEST (WendalVisualiser, KeyAtTheDefaultsAndAlwaysAnimated)
     for (auto [id, value] : { std::pair { "rate", 0.501f }, { "depth", 30.1f }, { "mix", 50.1f } })
     {
         wendal::WendalProcessor fresh;
-        wendal::WendalVisualiser changed ([&fresh] { return fresh.snapshotParameters(); });
+        wendal::WendalVisualiser changed ([&fresh]
+                                          { return fresh.snapshotParameters(); });
         setParameter (fresh.apvts, id, value);
         EXPECT_NE (changed.cacheKey(), key) << id;
     }
@@ -64,7 +66,8 @@ TEST (WendalVisualiser, KeyAtTheDefaultsAndAlwaysAnimated)
 TEST (WendalVisualiser, CentreWaveIsTheBrightLineAndMovesWithTime)
 {
     wendal::WendalProcessor processor;
-    wendal::WendalVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+    wendal::WendalVisualiser visualiser ([&processor]
+                                         { return processor.snapshotParameters(); });
     setParameter (processor.apvts, "rate", 2.0f);
 
     for (double seconds : { 0.0, 0.7, 3.25 })
@@ -117,7 +120,8 @@ TEST (WendalVisualiser, DepthSpreadsTheOuterWavesAndMixBrightensThem)
     for (int n = 0; n < 2; ++n)
     {
         wendal::WendalProcessor processor;
-        wendal::WendalVisualiser visualiser ([&processor] { return processor.snapshotParameters(); });
+        wendal::WendalVisualiser visualiser ([&processor]
+                                             { return processor.snapshotParameters(); });
         setParameter (processor.apvts, "depth", 100.0f);
         setParameter (processor.apvts, "mix", n == 0 ? 0.0f : 100.0f);
         const auto image = orl::test::drawPicture (visualiser, stripWidth, stripHeight, seconds);
