@@ -15,7 +15,7 @@ build_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-19
     xvfb xauth x11-utils libxtst-dev
     ardour
 )

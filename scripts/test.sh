@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the test configurations and runs the whole suite:
-#  1. Release: unit tests, the VST3 conformance host and the DAW session test;
+#  1. Release: the source formatting check, unit tests, the VST3 conformance host and the DAW
+#     session test;
 #  2. AddressSanitizer + UndefinedBehaviorSanitizer: the same tests;
 #  3. ThreadSanitizer: the tests that run threads against each other;
 #  4. bounded fuzzing runs of the preset file reader and the state blob restore.
@@ -27,6 +28,9 @@ run_ctest() {
     ran=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
     total=$((total + ${ran:-0}))
 }
+
+echo "== Formatting"
+scripts/check-format.sh
 
 echo "== Release build"
 configure_and_build "$root/test" -DCMAKE_BUILD_TYPE=Release
