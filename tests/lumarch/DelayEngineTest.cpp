@@ -3,6 +3,7 @@
 #include "support/AllocationCounter.h"
 #include "support/BufferChecks.h"
 #include "support/NoiseBuffer.h"
+#include "support/RateChange.h"
 
 #include <gtest/gtest.h>
 
@@ -485,6 +486,25 @@ TEST (DelayEngine, identicalAfterEveryPrepare)
     for (int c = 0; c < 2; ++c)
         for (int n = 0; n < 48000; ++n)
             ASSERT_EQ (first.getSample (c, n), second.getSample (c, n)) << n;
+}
+
+TEST (DelayEngine, preparedAgainAtANewRateSoundsLikeAFreshEngine)
+{
+    // Tone and age below their ends, so the filters' coefficients depend on the rate.
+    auto s = plainSettings();
+    s.mode = 1;
+    s.timeMs = 40.0f;
+    s.feedback = 0.6f;
+    s.tone = 0.4f;
+    s.age = 0.5f;
+    s.mix = 0.5f;
+    const auto deviation = corvane::test::rateChangeDeviation<DelayEngine> (
+        [&s] (DelayEngine& engine, double rate)
+        { prepareWith (engine, s, rate); },
+        [&s] (DelayEngine& engine, juce::AudioBuffer<float>& buffer)
+        { processInBlocks (engine, buffer, 512, s); },
+        0.5);
+    EXPECT_EQ (deviation, 0.0f);
 }
 
 TEST (DelayEngine, processAllocatesNothing)

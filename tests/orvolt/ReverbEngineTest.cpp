@@ -1,5 +1,6 @@
 #include "ReverbTestSupport.h"
 #include "support/AllocationCounter.h"
+#include "support/RateChange.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,19 @@ TEST (ReverbEngine, PreDelayFollowsANewSampleRateWithoutGliding)
     const auto out = render (engine, s, impulse (48000));
     const auto scale = 0.6f + 1.0f * s.size;
     EXPECT_EQ (firstNonZero (out), 4800 + (int) std::floor (scale * firstReflectionSamples (1, 96000.0)));
+}
+
+TEST (ReverbEngine, PreparedAgainAtANewRateSoundsLikeAFreshEngine)
+{
+    // The damping, tone and loop gains all depend on the rate, so each must be worked out anew.
+    auto s = wetOnly (1, 2.0f, 10.0f);
+    s.darkness = 0.6f;
+    const auto deviation = corvane::test::rateChangeDeviation<ReverbEngine> (
+        [&s] (ReverbEngine& engine, double rate)
+        { prepareEngine (engine, s, rate); },
+        [&s] (ReverbEngine& engine, juce::AudioBuffer<float>& buffer)
+        { buffer = render (engine, s, buffer); }, 0.5);
+    EXPECT_EQ (deviation, 0.0f);
 }
 
 TEST (ReverbEngine, SilenceGivesExactZeros)

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "ReferenceChain.h"
+#include "support/RateChange.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,30 @@ TEST (SaturationEngine, modeCrossfadesMatchTheReferenceChain)
                                   << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
         EXPECT_EQ (mismatches, 0) << c.name;
     }
+}
+
+TEST (SaturationEngine, preparedAgainAtANewRateSoundsLikeAFreshEngine)
+{
+    ParameterSnapshot p;
+    p.mode = 1;
+    p.drive = 0.6f;
+    p.tone = 0.4f;
+    p.body = 0.7f;
+    p.oversampling = 1;
+    const auto deviation = corvane::test::rateChangeDeviation<SaturationEngine> (
+        [&p] (SaturationEngine& engine, double rate)
+        { test::prepareSettled (engine, p, rate); },
+        [] (SaturationEngine& engine, juce::AudioBuffer<float>& buffer)
+        {
+            for (int start = 0; start < buffer.getNumSamples(); start += 512)
+            {
+                juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start,
+                                                std::min (512, buffer.getNumSamples() - start));
+                engine.process (block);
+            }
+        },
+        0.5);
+    EXPECT_EQ (deviation, 0.0f);
 }
 
 TEST (SaturationEngine, silenceGivesExactZerosInEveryModeAndFactor)

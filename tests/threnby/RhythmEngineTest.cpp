@@ -1,6 +1,7 @@
 #include "RhythmEngine.h"
 #include "support/AllocationCounter.h"
 #include "support/BufferChecks.h"
+#include "support/RateChange.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,23 @@ TEST (RhythmEngine, phaseAdvancesAtTheRateAtEverySampleRate)
         EXPECT_NEAR (engine->getPublishedPhase(), 1.25, 1e-7);
         EXPECT_DOUBLE_EQ (engine->getPublishedRate(), 1.25);
     }
+}
+
+TEST (RhythmEngine, preparedAgainAtANewRateSoundsLikeAFreshEngine)
+{
+    // Stutter at 150 % width: the phase increment, the gain smoothing, the edges and the side
+    // filter all follow the rate.
+    auto s = settings (3, 0.8f, 3.0f);
+    s.width = 1.5f;
+    const auto deviation = corvane::test::rateChangeDeviation<RhythmEngine> (
+        [&s] (RhythmEngine& engine, double rate)
+        {
+            engine.setParameters (s);
+            engine.prepare (rate);
+        },
+        [&s] (RhythmEngine& engine, juce::AudioBuffer<float>& buffer)
+        { run (engine, buffer, s); }, 0.5);
+    EXPECT_EQ (deviation, 0.0f);
 }
 
 TEST (RhythmEngine, rateFromTheFreeParameterOrTheTempo)

@@ -1,5 +1,6 @@
 #include "ChorusEngine.h"
 #include "support/AllocationCounter.h"
+#include "support/RateChange.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,29 @@ TEST (ChorusEngine, bufferAndRampLengthsPerSampleRate)
         EXPECT_EQ (gainRampSteps (c.rate), c.ramp);
         EXPECT_EQ ((int) (0.05 * c.rate), c.depthRamp);
     }
+}
+
+TEST (ChorusEngine, preparedAgainAtANewRateSoundsLikeAFreshEngine)
+{
+    const auto s = settings (1.3f, 0.7f, 0.5f);
+    const auto deviation = corvane::test::rateChangeDeviation<ChorusEngine> (
+        [&s] (ChorusEngine& engine, double rate)
+        {
+            engine.setParameters (s);
+            engine.prepare (rate, 2);
+        },
+        [&s] (ChorusEngine& engine, juce::AudioBuffer<float>& buffer)
+        {
+            for (int start = 0; start < buffer.getNumSamples(); start += 512)
+            {
+                juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start,
+                                                std::min (512, buffer.getNumSamples() - start));
+                engine.setParameters (s);
+                engine.process (block);
+            }
+        },
+        0.5);
+    EXPECT_EQ (deviation, 0.0f);
 }
 
 TEST (ChorusEngine, mixZeroPassesTheInputBitForBit)
