@@ -352,4 +352,50 @@ TEST (DelayEngine, followsThePlainChainOverSecondsOfNoiseAtEveryFactoryPreset)
         EXPECT_LT (worst, 1.0e-5) << preset.name;
     }
 }
+TEST (DelayEngine, followsThePlainChainWithPingPongAtAShortDelay)
+{
+    // At 2 ms the wander reaches past what a sub-block pushes, so the lines are read and written
+    // step by step; without it the taps are read ahead and the pushes go four at a time. Host
+    // blocks that are not a multiple of four leave sub-blocks with 1 to 3 samples over.
+    struct Case
+    {
+        const char* name;
+        int mode;
+        float wander;
+        int blockSize;
+    };
+    const Case cases[] = {
+        { "drift, step by step", 2, 0.6f, 61 },
+        { "clear, pushes four at a time", 0, 0.0f, 35 },
+        { "clear, three over", 0, 0.0f, 31 },
+    };
+    constexpr double rate = 48000.0;
+    constexpr int length = 48000;
+    const auto input = corvaneNoise (length);
+
+    for (const auto& c : cases)
+    {
+        auto s = plainSettings();
+        s.mode = c.mode;
+        s.wander = c.wander;
+        s.timeMs = 2.0f;
+        s.feedback = 0.8f;
+        s.tone = 0.7f;
+        s.pingPong = true;
+        s.mix = 0.5f;
+        DelayEngine engine;
+        prepareWith (engine, s, rate);
+        ReferenceDelay reference (s, rate);
+
+        juce::AudioBuffer<float> ours (input), theirs (input);
+        processInBlocks (engine, ours, c.blockSize, s);
+        reference.process (theirs.getWritePointer (0), theirs.getWritePointer (1), length);
+
+        double worst = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < length; ++n)
+                worst = std::max (worst, (double) std::abs (ours.getSample (ch, n) - theirs.getSample (ch, n)));
+        EXPECT_LT (worst, 1.0e-5) << c.name;
+    }
+}
 } // namespace lumarch::test
