@@ -57,6 +57,33 @@ TEST_F (OrvoltEditorTest, BodyLayout)
     orl::test::expectPresetBarAndBrowser (*editor);
 }
 
+TEST_F (OrvoltEditorTest, PresetBarIsDrawnInFrontOfTheBackdrop)
+{
+    // Over its rectangle the editor shows the bar as it draws itself over what lies behind it.
+    auto& bar = *orl::test::childrenOfType<CorvanePresetBar> (*editor).at (0);
+    const auto area = bar.getBounds();
+    const auto shown = editor->createComponentSnapshot (area, true, 1.0f);
+    bar.setVisible (false);
+    const auto behind = editor->createComponentSnapshot (area, true, 1.0f);
+    bar.setVisible (true);
+
+    auto expected = behind.createCopy();
+    {
+        juce::Graphics g (expected);
+        bar.paintEntireComponent (g, false);
+    }
+
+    int barShows = 0, differing = 0;
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            barShows += orl::test::colourDistance (behind.getPixelAt (x, y), expected.getPixelAt (x, y)) > 40 ? 1 : 0;
+            differing += orl::test::colourDistance (shown.getPixelAt (x, y), expected.getPixelAt (x, y)) > 2 ? 1 : 0;
+        }
+    ASSERT_GT (barShows, 100) << "the bar draws too little over this backdrop to tell";
+    EXPECT_EQ (differing, 0);
+}
+
 TEST_F (OrvoltEditorTest, SnapshotAtTheDefaults)
 {
     const auto image = orl::test::snapshot (*editor, "orvolt-default.png");
