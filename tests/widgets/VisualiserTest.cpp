@@ -189,6 +189,49 @@ TEST (CorvaneVisualiser, TimerRepaintsOnlyWhatChanged)
                                           { return vis.paints > paints + 2; }));
 }
 
+TEST (CorvaneVisualiser, AfterAClippedPaintOneFullRepaintCatchesUpAndTheStripRests)
+{
+    // A sibling overlapping the strip's top rows, as the preset bar does in the editors.
+    juce::Component parent;
+    parent.setSize (200, 60);
+    TestVisualiser vis;
+    vis.setBounds (0, 0, 200, 60);
+    struct : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (palette::panel); }
+    } sibling;
+    sibling.setBounds (120, 0, 60, 12);
+    parent.addAndMakeVisible (vis);
+    parent.addAndMakeVisible (sibling);
+    ScreenWindow window (parent);
+    ASSERT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.paints > 0; }));
+    ScreenWindow::pump (100);
+
+    // The key changes and the sibling repaints before the strip's timer looks: the new picture
+    // is drawn by a paint clipped to the sibling's rows.
+    vis.stopTimer();
+    vis.key = 42;
+    const auto draws = vis.draws;
+    const auto paints = vis.paints;
+    sibling.repaint();
+    ASSERT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.paints > paints; }));
+    ScreenWindow::pump (50);
+    ASSERT_EQ (vis.paints, paints + 1);
+    ASSERT_EQ (vis.draws, draws + 1);
+
+    // The timer then repaints the whole strip once, from the cache, and nothing more.
+    vis.startTimer (CorvaneVisualiser::timerIntervalMs);
+    EXPECT_TRUE (ScreenWindow::pumpUntil ([&]
+                                          { return vis.paints > paints + 1; }));
+    ScreenWindow::pump (100);
+    EXPECT_EQ (vis.paints, paints + 2);
+    ScreenWindow::pump (400);
+    EXPECT_EQ (vis.paints, paints + 2) << "a still strip kept repainting after it caught up";
+    EXPECT_EQ (vis.draws, draws + 1);
+}
+
 TEST (GlowDrawing, StrokeGlowLayersTwoGlowsUnderTheLine)
 {
     juce::Path line;
