@@ -131,6 +131,43 @@ TEST_F (LumarchEditorTest, CaptionFollowsWhatTheProcessorPublishes)
     EXPECT_EQ (tempoCaption().text, "FREE  250 ms");
 }
 
+TEST_F (LumarchEditorTest, WithSyncTheStripSpacesItsRepeatsAtTheSyncedTime)
+{
+    // A free time of 250 ms; with sync, 1/4 at the host's 90 BPM is 60000 / 90 = 666.7 ms.
+    orl::test::setParameter (processor.apvts, "time", 250.0f);
+    orl::test::setParameter (processor.apvts, "sync", 1.0f);
+    orl::test::setParameter (processor.apvts, "division", 2.0f);
+    TestPlayHead head;
+    head.bpm = 90.0;
+    processBlock (head);
+
+    const float syncedMs = 60000.0f / 90.0f * 1.0f, freeMs = 250.0f;
+    auto& visualiser = *orl::test::childrenOfType<lumarch::LumarchVisualiser> (*editor).at (0);
+    const auto image = orl::test::drawPicture (visualiser, 768, 80);
+
+    // The strip's frame: repeats from 12 % of the width, 3.2 s up to 6 % from the right end,
+    // the baseline at 56 % of the height.
+    const float left = 92.16f, pxPerSecond = (721.92f - 92.16f) / 3.2f, baseline = 0.56f * 80.0f;
+    const auto repeatX = [&] (int i, float ms)
+    { return left + (float) i * ms * 0.001f * pxPerSecond; };
+    const auto strongestAlpha = [&] (float x0, float x1, float y0, float y1)
+    {
+        int best = 0;
+        for (int x = juce::roundToInt (x0); x <= juce::roundToInt (x1); ++x)
+            for (int y = juce::roundToInt (y0); y <= juce::roundToInt (y1); ++y)
+                best = juce::jmax (best, (int) image.getPixelAt (x, y).getAlpha());
+        return best;
+    };
+
+    // The first repeat's stem (0.9 of the 32 px swing, less 10 %) rises well above its burst.
+    const float x1 = repeatX (1, syncedMs);
+    EXPECT_GT (strongestAlpha (x1 - 1.0f, x1 + 1.0f, baseline - 24.0f, baseline - 18.0f), 30) << x1;
+    // Between the dry hit's burst (ending 19.5 px after it) and the first repeat's (starting
+    // 6.5 px before it) nothing rises; at 250 ms two repeats would lie there.
+    ASSERT_LT (repeatX (2, freeMs), x1 - 20.0f);
+    EXPECT_EQ (strongestAlpha (left + 26.0f, x1 - 14.0f, 0.0f, baseline - 6.0f), 0);
+}
+
 TEST_F (LumarchEditorTest, SyncSwapsTheTimeKnobAndEnablesTheDivisionBox)
 {
     auto& timeKnob = knob (0);
