@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace orl::corv;
@@ -120,6 +122,49 @@ TEST_F (ThrenbyEditorTest, CaptionFollowsTheHostTempoThatTheProcessorPublishes)
     processBlock (head);
     orl::test::pumpMessages (250);
     EXPECT_EQ (tempoCaption().text, "1/4 = 2.00 HZ  /  120 BPM DEFAULT");
+}
+
+TEST_F (ThrenbyEditorTest, WithSyncTheStripDrawsTheGateAtTheSyncedRate)
+{
+    // A hard gate (Stutter, depth 100 %, shape 0) at a free 1 Hz; with sync, 1/32 at the host's
+    // 600 BPM is 600 / 60 / 0.125 = 80 Hz, where the engine stretches each edge to 1.5 thousandths
+    // of a cycle per Hz: 0.12 of a cycle instead of shape 0's 0.02.
+    orl::test::setParameter (processor.apvts, "mode", 3.0f);
+    orl::test::setParameter (processor.apvts, "depth", 100.0f);
+    orl::test::setParameter (processor.apvts, "shape", 0.0f);
+    orl::test::setParameter (processor.apvts, "rate", 1.0f);
+    orl::test::setParameter (processor.apvts, "sync", 1.0f);
+    orl::test::setParameter (processor.apvts, "division", 5.0f);
+    TestPlayHead head;
+    head.bpm = 600.0;
+    processBlock (head);
+
+    const double syncedRate = 600.0 / 60.0 / 0.125, freeRate = 1.0;
+    const auto edge = [] (double rate)
+    { return (float) (rate * 0.0015); };
+    auto& visualiser = *orl::test::childrenOfType<threnby::ThrenbyVisualiser> (*editor).at (0);
+    const auto image = orl::test::drawPicture (visualiser, 768, 82);
+
+    // The plot on 768 x 82: two cycles across the middle 80 % of the width, gain 1 at y 12 and
+    // gain 0 at y 74. Half-way up each rising edge and down each falling one, the left curve
+    // lies at the height the synced edge gives; the free one would put it at the top or bottom.
+    const float left = 76.8f, plotW = 614.4f, bottom = 74.0f, plotH = 62.0f;
+    for (double phase : { 0.06, 0.31, 1.06, 1.31 })
+    {
+        const int x = juce::roundToInt (left + (float) (phase * 0.5) * plotW);
+        const float expectedY = bottom - threnby::modeGains (3, phase, 1.0f, 0.0f, 0.0f, 0.0f, edge (syncedRate)).gainL * plotH;
+        const float freeY = bottom - threnby::modeGains (3, phase, 1.0f, 0.0f, 0.0f, 0.0f, edge (freeRate)).gainL * plotH;
+        ASSERT_GT (std::abs (expectedY - freeY), 20.0f) << phase;
+
+        int lineY = -1, strongest = -1;
+        for (int y = 8; y < 78; ++y)
+            if (image.getPixelAt (x, y).getAlpha() > strongest)
+            {
+                strongest = image.getPixelAt (x, y).getAlpha();
+                lineY = y;
+            }
+        EXPECT_NEAR ((float) lineY + 0.5f, expectedY, 3.0f) << "phase " << phase;
+    }
 }
 
 TEST_F (ThrenbyEditorTest, SyncSwapsTheRateKnobAndEnablesTheDivisionBox)
