@@ -343,6 +343,38 @@ TEST (RhythmEngine, aNonFiniteInputSampleIsReplacedAndTheEngineRecovers)
         }
 }
 
+TEST (RhythmEngine, aNonFiniteRightSampleAmongAChunksLastFewIsCaught)
+{
+    // Host blocks that are not a multiple of four: the bad sample sits among the chunk's last
+    // samples, past its groups of four. As above, the bad sample comes out as silence, its
+    // partner dry, and the engine goes on as one that was given silence there.
+    struct Case
+    {
+        int blockSize, offset;
+    };
+    const Case cases[] = { { 30, 28 }, { 30, 29 }, { 31, 30 }, { 29, 28 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("block " + std::to_string (c.blockSize) + ", offset " + std::to_string (c.offset));
+        auto s = settings (0, 1.0f, 2.0f);
+        s.width = 1.5f;
+        auto hurt = prepared (s);
+        auto clean = prepared (s);
+        const auto input = noise (2, c.blockSize * 200, 4);
+        const auto at = c.blockSize * 40 + c.offset;
+        auto a = input, b = input;
+        a.setSample (1, at, notANumber);
+        b.setSample (1, at, 0.0f);
+        run (*hurt, a, s, c.blockSize);
+        run (*clean, b, s, c.blockSize);
+
+        EXPECT_TRUE (allFinite (a));
+        EXPECT_EQ (a.getSample (1, at), 0.0f);
+        EXPECT_EQ (a.getSample (0, at), input.getSample (0, at));
+        EXPECT_LT (maxDifference (a, b, at + 10 * 32), 1e-3f);
+    }
+}
+
 TEST (RhythmEngine, modeChangesCrossfadeOver30Milliseconds)
 {
     // One-sample blocks, so the makeup gain in use can be read after every sample and divided
