@@ -36,12 +36,7 @@ public:
             latency = juce::roundToInt (over->getLatencyInSamples());
         }
         const double osRate = rate * (1 << s.oversampling);
-        const double b = s.body;
-        for (int c = 0; c < 2; ++c)
-        {
-            hp[c] = rbjPass (true, 150.0 * std::pow (4.0, -b), rate, 1.4142);
-            peak[c] = rbjPeak (200.0, rate, 1.4, (b - 0.5) * 9.0);
-        }
+        designBody (s.body);
         auto tc = [this] (double seconds)
         { return 1.0f - (float) std::exp (-1.0 / (seconds * rate)); };
         slowA = tc (0.005);
@@ -61,6 +56,8 @@ public:
         for (int m = 0; m < 3; ++m)
             weights.now[m] = weights.to[m] = m == s.mode ? 1.0f : 0.0f;
         autoGain.now[0] = autoGain.to[0] = autoGainOf (s.mode);
+        body.steps = (int) std::floor (0.05 * rate);
+        body.now[0] = body.to[0] = s.body;
     }
 
     int getLatency() const { return latency; }
@@ -76,9 +73,23 @@ public:
         autoGain.start();
     }
 
+    /** From the next chunk on: the body moves linearly to newBody over 50 ms, by a chunk's
+        worth of steps at a time; the input high-pass and the body peak are designed once a
+        chunk, for the body at the chunk's end. */
+    void changeBody (float newBody)
+    {
+        body.to[0] = newBody;
+        body.start();
+    }
+
     /** One chunk of up to 32 samples, in place. */
     void process (float* left, float* right, int n)
     {
+        if (body.left > 0)
+        {
+            body.skip (n);
+            designBody (body.value (0));
+        }
         const float t = set.texture, dyn = set.dynamics;
         for (int c = 0; c < 2; ++c)
             for (float* v : { &dc[c], &gritLow[c], &brokenLow[c], &env[c] })
@@ -173,6 +184,15 @@ public:
     }
 
 private:
+    void designBody (double b)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            hp[c].take (rbjPass (true, 150.0 * std::pow (4.0, -b), rate, 1.4142));
+            peak[c].take (rbjPeak (200.0, rate, 1.4, (b - 0.5) * 9.0));
+        }
+    }
+
     /** Linear ramps of up to three values: equal steps added sample by sample, the last one
         landing on the end value. */
     struct Ramps
@@ -194,6 +214,13 @@ private:
             for (int k = 0; k < 3; ++k)
                 now[k] = left > 0 ? now[k] + step[k] : to[k];
         }
+        /** n samples in one go: n steps added at once, or the end values when they are reached. */
+        void skip (int n)
+        {
+            left = std::max (left - n, 0);
+            for (int k = 0; k < 3; ++k)
+                now[k] = left > 0 ? now[k] + step[k] * (float) n : to[k];
+        }
         float value (int k) const { return now[k]; }
     };
 
@@ -207,7 +234,7 @@ private:
     float dc[2] {}, gritLow[2] {}, brokenLow[2] {}, env[2] {};
     float slow = 0, fast = 0, gate = 1;
     float slowA, slowR, fastA, fastR, gateK, dcK, gritK, brokenK, envK;
-    Ramps weights, autoGain;
+    Ramps weights, autoGain, body;
     tessard::WanderLfo lfo[3];
     std::vector<float> history[2];
 };

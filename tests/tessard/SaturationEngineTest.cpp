@@ -124,6 +124,55 @@ TEST (SaturationEngine, modeCrossfadesMatchTheReferenceChain)
     }
 }
 
+TEST (SaturationEngine, bodyMovedAloneRedesignsTheFilters)
+{
+    // Only the body moves, so nothing else asks for new coefficients: the input high-pass and
+    // the body peak must follow it on their own.
+    struct Case
+    {
+        const char* name;
+        ReferenceChain::Settings s;
+        float to;
+    };
+    const Case cases[] = {
+        { "warm 1x, more body", { 0, 0.25f, 0.35f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, true, 0 }, 0.8f },
+        { "grit 2x, less body", { 1, 0.6f, 0.3f, 0.6f, 0.6f, 0.5f, 0.8f, 1.0f, true, 1 }, 0.0f },
+    };
+    constexpr double rate = 48000.0;
+    constexpr int before = 4800, after = 9600; // the body moves over 2400 samples
+
+    for (const auto& c : cases)
+    {
+        SaturationEngine engine;
+        auto snapshot = snapshotFrom (c.s);
+        test::prepareSettled (engine, snapshot, rate);
+        ReferenceChain reference (c.s, rate);
+
+        auto signal = test::noise (before + after, 8);
+        auto expected = signal;
+        for (int start = 0; start < before + after; start += 32)
+        {
+            if (start == before)
+            {
+                snapshot.body = c.to;
+                engine.setParameters (snapshot);
+                reference.changeBody (c.to);
+            }
+            float* io[2] = { signal[0].data() + start, signal[1].data() + start };
+            engine.processChunk (io, 2, 32);
+            reference.process (expected[0].data() + start, expected[1].data() + start, 32);
+        }
+
+        int mismatches = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < (size_t) (before + after); ++i)
+                if (std::abs (signal[(size_t) ch][i] - expected[(size_t) ch][i]) > 1.0e-5f && mismatches++ < 5)
+                    ADD_FAILURE() << c.name << ": channel " << ch << " sample " << i << ": "
+                                  << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
+        EXPECT_EQ (mismatches, 0) << c.name;
+    }
+}
+
 TEST (SaturationEngine, preparedAgainAtANewRateSoundsLikeAFreshEngine)
 {
     ParameterSnapshot p;
