@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace orvolt;
 using namespace orvolt::test;
@@ -264,6 +265,57 @@ TEST (ReverbEngine, ReleasingTankGoesIdleAfterFiftyMillisecondsOfSilence)
     EXPECT_GT (idleAt * 32, 48000 * 0.35);
     EXPECT_LT (idleAt * 32, 48000 * 1.0);
     EXPECT_EQ (engine.getTank (1).state, TankState::active);
+}
+
+TEST (ReverbEngine, ReleasingTankListensToBothChannelsBeforeGoingIdle)
+{
+    // Noise on one side only, then a voicing change and silence: the output is the releasing
+    // tank's tail alone (the new tank hears nothing), so it shows when each channel falls below
+    // 3e-6. The tank goes idle 50 ms (75 sub-blocks) after the later of the two; in each case one
+    // channel rings on well past the other.
+    struct Case
+    {
+        int mode;
+        float decay, level;
+        int fedChannel;
+    };
+    const Case cases[] = {
+        { 0, 1.0f, 0.5f, 1 },
+        { 0, 0.3f, 0.5f, 1 },
+        { 0, 1.0f, 0.01f, 0 },
+        { 1, 0.3f, 0.5f, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("mode " + std::to_string (c.mode) + ", decay " + std::to_string (c.decay) + ", fed channel "
+                      + std::to_string (c.fedChannel));
+        auto s = wetOnly (c.mode, c.decay);
+        s.size = 1.0f;
+        s.darkness = 0.8f;
+        ReverbEngine engine;
+        prepareEngine (engine, s, 48000.0);
+        auto input = noise (48000, c.level);
+        input.clear (1 - c.fedChannel, 0, input.getNumSamples());
+        render (engine, s, input, 32);
+
+        s.mode = (c.mode + 1) % 3;
+        int lastHeard[2] = { -1, -1 }, idleAt = -1;
+        juce::AudioBuffer<float> block (2, 32);
+        for (int k = 0; k < 48000 * 4 / 32 && idleAt < 0; ++k)
+        {
+            block.clear();
+            engine.setParameters (s);
+            engine.process (block);
+            for (int ch = 0; ch < 2; ++ch)
+                if (block.getMagnitude (ch, 0, 32) > 3.0e-6f)
+                    lastHeard[ch] = k;
+            if (engine.getTank (0).state == TankState::idle)
+                idleAt = k;
+        }
+        ASSERT_GT (std::abs (lastHeard[0] - lastHeard[1]), 10) << "the channels' tails end apart";
+        // One sub-block either way for a sample that the output stage rounds across 3e-6.
+        EXPECT_NEAR (idleAt, std::max (lastHeard[0], lastHeard[1]) + 75, 1);
+    }
 }
 
 TEST (ReverbEngine, SwitchingAwayAndStraightBackForcesTheRingingTankOut)
