@@ -12,8 +12,8 @@
 namespace tessard::reference
 {
 /** Tessard's signal chain for parameters that hold still (every ramp at its target) apart from
-    the mode, whose change crossfades the shapers, written out sample by sample from its
-    definition, with its own oversampler of the same design. */
+    the mode, whose change crossfades the shapers, and the body, written out sample by sample
+    from its definition, with its own oversampler of the same design. */
 class ReferenceChain
 {
 public:
