@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
 using namespace corvane::test;
 
@@ -70,6 +71,43 @@ TEST (SavedState, ABaselineCarryingAParameterIdDoesNotStandInForTheParameter)
         EXPECT_NEAR (realValue (*rangedParameter (*reopened, "depth")), value, 1e-4f);
         EXPECT_EQ (saveState (*reopened), saved);
     }
+}
+
+TEST (SavedState, ElementsThatAreNoParameterKeepWhatTheyCarry)
+{
+    // Elements that carry a parameter's ID without being its PARAM element, with and without
+    // a value of their own, beside the fixture's baseline (id="depth", value="40.0").
+    auto xml = xmlOf (fixture ("wendal-state-baseline-with-parameter-id.bin"));
+    ASSERT_NE (xml, nullptr);
+    const auto marker = [] (const juce::String& id, const juce::String& value)
+    {
+        juce::XmlElement element ("Marker");
+        element.setAttribute ("id", id);
+        if (value.isNotEmpty())
+            element.setAttribute ("value", value);
+        element.setAttribute ("label", "kept");
+        return element;
+    };
+    const juce::XmlElement markers[] = { marker ("depth", "7"), marker ("mix", {}) };
+    for (const auto& m : markers)
+        xml->addChildElement (new juce::XmlElement (m));
+
+    auto processor = makeWendal();
+    restoreState (*processor, blobOf (*xml));
+    EXPECT_NEAR (realValue (*rangedParameter (*processor, "depth")), 50.0f, 1e-4f);
+
+    const auto saved = xmlOf (saveState (*processor));
+    ASSERT_NE (saved, nullptr);
+    for (const auto& m : markers)
+    {
+        ASSERT_EQ (countChildren (*saved, "Marker", m.getStringAttribute ("id")), 1);
+        for (auto* child : saved->getChildWithTagNameIterator ("Marker"))
+            if (child->getStringAttribute ("id") == m.getStringAttribute ("id"))
+                EXPECT_TRUE (child->isEquivalentTo (&m, false)) << child->toString().toStdString();
+    }
+    auto* baseline = saved->getChildByName ("PresetBaseline");
+    ASSERT_NE (baseline, nullptr);
+    EXPECT_NEAR (baseline->getDoubleAttribute ("value"), 40.0, 1e-9) << baseline->toString().toStdString();
 }
 
 TEST (SavedState, SeveralBaselinesReadAsOneAndSaveAsOne)
@@ -160,8 +198,8 @@ TEST (SavedState, PresetFieldsThatNameNoPresetReopenAsTheyRestored)
 }
 
 // The reader's rules for a saved value, on every parameter of every plug-in: text that is no
-// number gives the parameter's default, a value outside the range is limited to it (and saved
-// limited), and of two entries for one parameter the last decides.
+// number, or no value at all, gives the parameter's default, a value outside the range is
+// limited to it (and saved limited), and of two entries for one parameter the last decides.
 TEST (SavedState, SavedValuesRestoreByTheReadersRules)
 {
     for (const auto& maker : allProcessors())
@@ -183,10 +221,12 @@ TEST (SavedState, SavedValuesRestoreByTheReadersRules)
             const struct
             {
                 const char* what;
-                std::vector<juce::String> values; // one PARAM entry each, in order
+                std::vector<std::optional<juce::String>> values; // one PARAM entry each, in order; none: no value
                 float expectedNormalised;
             } cases[] = {
                 { "text that is no number", { "abc" }, ranged->getDefaultValue() },
+                { "an entry without a value", { std::nullopt }, ranged->getDefaultValue() },
+                { "a value, then an entry without one", { juce::String (low), std::nullopt }, ranged->getDefaultValue() },
                 { "above the range", { juce::String (range.end + 10.0f * span + 1.0f) }, 1.0f },
                 { "below the range", { juce::String (range.start - 10.0f * span - 1.0f) }, 0.0f },
                 { "two entries, high last", { juce::String (low), juce::String (high) }, ranged->convertTo0to1 (high) },
@@ -202,7 +242,8 @@ TEST (SavedState, SavedValuesRestoreByTheReadersRules)
                 {
                     auto* entry = xml.createNewChildElement ("PARAM");
                     entry->setAttribute ("id", id);
-                    entry->setAttribute ("value", value);
+                    if (value.has_value())
+                        entry->setAttribute ("value", *value);
                 }
 
                 // Already at the value it will get (and that flushed into its tree), so the
