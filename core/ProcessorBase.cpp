@@ -64,6 +64,7 @@ void ProcessorBase::setCurrentProgram (int index)
     // The host is inside its own call here (the wrapper's program parameter): the notice
     // that the program changed reaches it afterwards, from the message thread.
     presetManager->loadFactoryPreset (index, presets::PresetManager::ProgramNotice::deferred);
+    programSelectedSinceRestore = true;
 }
 
 const juce::String ProcessorBase::getProgramName (int index)
@@ -79,6 +80,7 @@ const juce::String ProcessorBase::getProgramName (int index)
 void ProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    blocksStarted.fetch_add (1, std::memory_order_relaxed);
     fixUpChannels (buffer);
     processAudio (buffer);
 }

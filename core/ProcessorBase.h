@@ -2,9 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/RestoredValuesNotice.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetRecords.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -85,6 +87,12 @@ protected:
     const int stateVersion = 1;
 
 private:
+    /** Audio blocks begun, for the notice below. */
+    std::atomic<juce::uint32> blocksStarted { 0 };
+    /** Set when a program the host selects is loaded; a restore after it needs the notice. */
+    std::atomic<bool> programSelectedSinceRestore { false };
+    RestoredValuesNotice restoredValuesNotice { blocksStarted };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorBase)
 };
 } // namespace orl

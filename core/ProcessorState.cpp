@@ -57,9 +57,21 @@ void ProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     // Read back from a copy: once installed, the tree belongs to the message thread.
     const auto restored = state.createCopy();
 
-    const juce::ScopedLock sl (stateLock);
-    apvts.replaceState (state);
-    if (presetManager != nullptr)
-        presetManager->restoreFromState (restored);
+    {
+        const juce::ScopedLock sl (stateLock);
+        apvts.replaceState (state);
+        if (presetManager != nullptr)
+            presetManager->restoreFromState (restored);
+    }
+
+    // A program the host selected before this restore may still reach it as the plug-in's
+    // own edits, after the restore: the restored values follow them.
+    if (presetManager != nullptr && programSelectedSinceRestore.exchange (false))
+    {
+        std::vector<std::pair<juce::RangedAudioParameter*, float>> values;
+        for (auto* parameter : presetManager->presetParameters (true))
+            values.emplace_back (parameter, parameter->getValue());
+        restoredValuesNotice.schedule (std::move (values));
+    }
 }
 } // namespace orl
