@@ -19,7 +19,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
        XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME" "$work/vst3"
@@ -80,7 +80,29 @@ run_lua "$work/warmup.lua" "$work/warmup.log" > /dev/null
 LD_LIBRARY_PATH=/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
     /usr/lib/ardour7/ardour-vst3-scanner -f "$work/vst3/$(basename "$bundle")"
 
+# The plug-in's own state inside a saved session: the XML of its chunk.
+plugin_state() {
+    python3 - "$1" "$plugin" <<'PY'
+import base64, re, sys
+session = open(sys.argv[1], encoding="utf-8").read()
+processor = re.search(r'<Processor [^>]*name="%s".*?<chunk>(.*?)</chunk>' % re.escape(sys.argv[2]), session, re.S)
+blob = base64.b64decode(processor.group(1).strip()) if processor else b""
+start, end = blob.find(b"<ORLState"), blob.find(b"</ORLState>")
+print(blob[start:end].decode("utf-8") if start >= 0 and end > start else "no state")
+PY
+}
+
 for phase in create reopen; do
     { globals "$work/session" "$phase"; cat "$here/session.lua"; } > "$work/$phase.lua"
     run_lua "$work/$phase.lua" "$work/$phase.log"
+    [[ $phase == create ]] && plugin_state "$work/session/corvane.ardour" > "$work/created.xml"
 done
+
+# What the plug-in holds after the reopen, as it saves it again, is what the first save held:
+# every parameter, the preset's name and its baseline.
+plugin_state "$work/session/corvane.ardour" > "$work/reopened.xml"
+if ! diff "$work/created.xml" "$work/reopened.xml"; then
+    echo "FAIL: the reopened $plugin holds another state than the one saved"
+    exit 1
+fi
+echo "the reopened state is the saved one"

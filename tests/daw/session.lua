@@ -1,7 +1,8 @@
 -- Phase "create": a session with the plug-in on a stereo track, factory presets chosen through
 -- Ardour's own preset call, noise played through it, saved.
--- Phase "reopen": the saved session loaded again, with the plug-in still in place and the
--- parameter the create phase set still at its value.
+-- Phase "reopen": the saved session loaded again, with the plug-in still in place and, after the
+-- transport has rolled, the parameter the create phase set still at its value: Ardour selects the
+-- preset it last chose before it restores the state, and the state must win.
 -- Globals set by the runner: vst3_folder, session_folder, plugin_name, phase, and other_preset
 -- (a factory preset other than the first, "Default").
 io.stdout:setvbuf("no")
@@ -104,6 +105,17 @@ local function create()
   end
   print("presets played")
 
+  -- The session is saved with the other preset as Ardour's last choice and then an edit on top
+  -- of it, so the reopen has both to tell apart.
+  local chosen, err = load_preset(fx, other_preset)
+  if not chosen then
+    Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    return fail(err)
+  end
+  if math.abs(chosen[param_index] - param_value) < 1e-2 then
+    return fail(other_preset .. " already holds the value the edit sets")
+  end
+
   if not ARDOUR.LuaAPI.set_processor_param(fx, param_index, param_value) then
     return fail("cannot set parameter " .. param_index)
   end
@@ -115,12 +127,29 @@ local function create()
   print(string.format("peak %.2f dBFS", peak))
   if not (peak > -60 and peak < 20) then return fail("no sensible signal through " .. plugin_name) end
 
+  -- What Ardour shows of every parameter, for the reopen to compare with.
+  local saved = io.open(session_folder .. "/saved-values.txt", "w")
+  local plug = fx:to_insert():plugin(0)
+  local values = values_of(fx, plug)
+  for i = 0, plug:parameter_count() - 1 do saved:write(string.format("%.6f\n", values[i])) end
+  saved:close()
+
   Session:save_state("", false, false, false, false, false)
   print("OK saved")
 end
 
 local function reopen()
   if not load_session(session_folder, name) then return fail("cannot reopen the session") end
+  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(2000000)
+  Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(500000)
+
+  local expected, count = {}, 0
+  for line in io.lines(session_folder .. "/saved-values.txt") do
+    expected[count] = tonumber(line)
+    count = count + 1
+  end
   for t in Session:get_routes():iter() do
     local i = 0
     while true do
@@ -128,11 +157,21 @@ local function reopen()
       if proc:isnil() then break end
       print("reopened with " .. proc:display_name())
       if proc:display_name() == plugin_name then
+        local plug = proc:to_insert():plugin(0)
         local value = ARDOUR.LuaAPI.get_processor_param(proc, param_index, true)
         print(string.format("parameter %d is %.4f", param_index, value))
         if math.abs(value - param_value) > 1e-3 then
           return fail("the saved state did not restore parameter " .. param_index)
         end
+        local values = values_of(proc, plug)
+        for k = 0, plug:parameter_count() - 1 do
+          if expected[k] == nil or math.abs(values[k] - expected[k]) > 1e-4 then
+            return fail(string.format("parameter %d shows %.4f, saved %.4f", k, values[k], expected[k] or -1))
+          end
+        end
+        -- Saved again, so that the runner can compare what the plug-in now holds with what
+        -- the first save held.
+        Session:save_state("", false, false, false, false, false)
         print("OK reopened")
         return
       end
