@@ -12,6 +12,16 @@ namespace orl::presets
 {
 namespace
 {
+int renameNoReplaceAt (const char* from, const char* to)
+{
+    return ::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+} // namespace
+
+RenameNoReplaceCall renameNoReplace = renameNoReplaceAt;
+
+namespace
+{
 enum class WriteFailure
 {
     none,
@@ -58,7 +68,7 @@ WriteFailure moveWithoutReplacing (const juce::File& temp, const juce::File& tar
     const auto from = temp.getFullPathName();
     const auto to = target.getFullPathName();
 
-    if (::renameat2 (AT_FDCWD, from.toRawUTF8(), AT_FDCWD, to.toRawUTF8(), RENAME_NOREPLACE) == 0)
+    if (renameNoReplace (from.toRawUTF8(), to.toRawUTF8()) == 0)
         return WriteFailure::none;
     if (errno == EEXIST)
         return WriteFailure::exists;

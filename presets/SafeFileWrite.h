@@ -24,4 +24,11 @@ enum class NewFileResult
     an existing file is never replaced: when one of that name exists by the time the new file
     takes its name (another instance made it since the caller looked), nothing is written. */
 NewFileResult writeNewTextFileSafely (const juce::File& file, const juce::String& text, juce::String& error);
+
+/** The step that gives a new file its name only while the name is free: renameat2 with
+    RENAME_NOREPLACE, answering 0, or -1 with errno set. Where it answers EINVAL, ENOSYS or
+    ENOTSUP (a file system without that kind of rename) a link takes its place. Tests point
+    it elsewhere to stand in for such a file system; nothing else changes it. */
+using RenameNoReplaceCall = int (*) (const char* from, const char* to);
+extern RenameNoReplaceCall renameNoReplace;
 } // namespace orl::presets

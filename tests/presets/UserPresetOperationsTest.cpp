@@ -1,5 +1,9 @@
 #include "PresetTestSupport.h"
+#include "presets/SafeFileWrite.h"
 #include "support/TempHome.h"
+
+#include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +68,39 @@ struct UserPresets : ::testing::Test
     TempHome home;
     PresetProcessor processor;
     juce::File folder;
+};
+
+/** The user folder on a file system that refuses RENAME_NOREPLACE (EINVAL), as some network
+    and FUSE file systems do, so every new file takes its name by link. When set, inTheWay
+    runs once at the next refusal, as another instance writing that name just before this
+    one does. */
+struct UserPresetsWithoutRenameNoReplace : UserPresets
+{
+    UserPresetsWithoutRenameNoReplace()
+    {
+        refusals = 0;
+        inTheWay = {};
+        orl::presets::renameNoReplace = refuse;
+    }
+
+    ~UserPresetsWithoutRenameNoReplace() override
+    {
+        orl::presets::renameNoReplace = previous;
+        inTheWay = {};
+    }
+
+    static int refuse (const char*, const char* to)
+    {
+        ++refusals;
+        if (auto other = std::exchange (inTheWay, {}))
+            other (juce::File (juce::CharPointer_UTF8 (to)));
+        errno = EINVAL;
+        return -1;
+    }
+
+    static inline int refusals = 0;
+    static inline std::function<void (const juce::File&)> inTheWay;
+    const orl::presets::RenameNoReplaceCall previous = orl::presets::renameNoReplace;
 };
 } // namespace
 
@@ -526,4 +563,69 @@ TEST_F (UserPresets, aFailedExportLeavesNoFoldersBehind)
                PresetStatus::fileError);
     EXPECT_EQ (presetFilesIn (outFolder), juce::StringArray ("kept"));
     EXPECT_EQ (presetFilesIn (outFolder.getChildFile ("kept")), juce::StringArray());
+}
+
+TEST_F (UserPresetsWithoutRenameNoReplace, saveAsRenameAndImportTakeFreeNamesByLink)
+{
+    setReal (processor, "mix", 33.0f);
+    const auto saved = manager().saveAs (named ("Pad"), false);
+    EXPECT_EQ (saved.status, PresetStatus::ok) << saved.message;
+    EXPECT_EQ (saved.key, "user:Pad.cvpreset");
+
+    const auto renamed = manager().rename ("user:Pad.cvpreset", "Lead");
+    EXPECT_EQ (renamed.status, PresetStatus::ok) << renamed.message;
+    EXPECT_EQ (renamed.key, "user:Lead.cvpreset");
+
+    const auto source = writePresetFile (home.folder().getChildFile ("in/Keys.cvpreset"), "com.corvane.tester", "Keys", { { "mix", 70.0f } });
+    const auto imported = manager().importPreset (source);
+    EXPECT_EQ (imported.status, PresetStatus::ok) << imported.message;
+    EXPECT_EQ (imported.key, "user:Keys.cvpreset");
+
+    EXPECT_EQ (refusals, 3) << "each new file went through the refused rename";
+    EXPECT_EQ (presetFilesIn (folder), (juce::StringArray { "Keys.cvpreset", "Lead.cvpreset" })) << "no temporary file stays";
+    EXPECT_NEAR (readPreset (manager(), folder.getChildFile ("Lead.cvpreset")).values["mix"], 33.0f, 1e-4f);
+    EXPECT_NEAR (readPreset (manager(), folder.getChildFile ("Keys.cvpreset")).values["mix"], 70.0f, 1e-4f);
+}
+
+TEST_F (UserPresetsWithoutRenameNoReplace, aNameTakenJustBeforeTheLinkIsNeverOverwritten)
+{
+    ASSERT_TRUE (manager().saveAs (named ("Pad"), false).succeeded());
+    setReal (processor, "mix", 64.0f);
+    const auto source = writePresetFile (home.folder().getChildFile ("in/Bass.cvpreset"), "com.corvane.tester", "Bass", { { "mix", 70.0f } });
+
+    const struct
+    {
+        const char* what;
+        std::function<PresetResult()> call;
+        int status;
+        juce::String key, message;
+    } cases[] = {
+        { "save as", [&]
+          { return manager().saveAs (named ("Lead"), false); }, PresetStatus::nameTaken, "",
+          "A user preset named \"Lead\" already exists." },
+        { "rename", [&]
+          { return manager().rename ("user:Pad.cvpreset", "Keys"); }, PresetStatus::nameTaken, "",
+          "A user preset named \"Keys\" already exists." },
+        { "import", [&]
+          { return manager().importPreset (source); }, PresetStatus::ok, "user:Bass (2).cvpreset",
+          "Imported \"Bass (2)\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        inTheWay = [] (const juce::File& file)
+        { writePresetFile (file, "com.corvane.tester", file.getFileNameWithoutExtension(), { { "mix", 5.0f } }); };
+        const auto result = c.call();
+        EXPECT_EQ (result.status, c.status) << c.what << ": " << result.message;
+        EXPECT_EQ (result.key, c.key) << c.what;
+        EXPECT_EQ (result.message, c.message) << c.what;
+    }
+
+    // The other instance's files are as it wrote them, the renamed preset stays where it
+    // was, and no temporary file is left.
+    EXPECT_EQ (presetFilesIn (folder), (juce::StringArray { "Bass (2).cvpreset", "Bass.cvpreset", "Keys.cvpreset", "Lead.cvpreset", "Pad.cvpreset" }));
+    for (const auto* name : { "Bass", "Keys", "Lead" })
+        EXPECT_NEAR (readPreset (manager(), folder.getChildFile (juce::String (name) + ".cvpreset")).values["mix"], 5.0f, 1e-4f) << name;
+    EXPECT_EQ (readPreset (manager(), folder.getChildFile ("Pad.cvpreset")).info.name, "Pad");
+    EXPECT_NEAR (readPreset (manager(), folder.getChildFile ("Bass (2).cvpreset")).values["mix"], 70.0f, 1e-4f);
 }
