@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tessard;
 using tessard::reference::ReferenceChain;
 
@@ -23,6 +25,44 @@ ParameterSnapshot snapshotFrom (const ReferenceChain::Settings& s)
     p.autoGain = s.autoGain;
     p.oversampling = s.oversampling;
     return p;
+}
+
+/** Runs the engine and the reference chain side by side over noise in 32-sample chunks, makes
+    one change to both at `before` samples, and expects the two to agree throughout. */
+void expectFollowsTheChainThroughAChange (const char* name,
+                                          const ReferenceChain::Settings& s,
+                                          int seed,
+                                          int before,
+                                          int after,
+                                          const std::function<void (ParameterSnapshot&, ReferenceChain&)>& change)
+{
+    constexpr double rate = 48000.0;
+    SaturationEngine engine;
+    auto snapshot = snapshotFrom (s);
+    test::prepareSettled (engine, snapshot, rate);
+    ReferenceChain reference (s, rate);
+
+    auto signal = test::noise (before + after, seed);
+    auto expected = signal;
+    for (int start = 0; start < before + after; start += 32)
+    {
+        if (start == before)
+        {
+            change (snapshot, reference);
+            engine.setParameters (snapshot);
+        }
+        float* io[2] = { signal[0].data() + start, signal[1].data() + start };
+        engine.processChunk (io, 2, 32);
+        reference.process (expected[0].data() + start, expected[1].data() + start, 32);
+    }
+
+    int mismatches = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < (size_t) (before + after); ++i)
+            if (std::abs (signal[(size_t) ch][i] - expected[(size_t) ch][i]) > 1.0e-5f && mismatches++ < 5)
+                ADD_FAILURE() << name << ": channel " << ch << " sample " << i << ": " << signal[(size_t) ch][i]
+                              << " != " << expected[(size_t) ch][i];
+    EXPECT_EQ (mismatches, 0) << name;
 }
 } // namespace
 
@@ -89,39 +129,15 @@ TEST (SaturationEngine, modeCrossfadesMatchTheReferenceChain)
         { "grit to broken 1x", { 1, 0.6f, 0.6f, 0.7f, 0.4f, 0.6f, 1.0f, 1.0f, true, 0 }, 2 },
         { "broken to warm 4x", { 2, 0.4f, 0.5f, 0.3f, 0.6f, 0.4f, 0.8f, 1.0f, true, 2 }, 0 },
     };
-    constexpr double rate = 48000.0;
     constexpr int before = 4800, after = 9600; // the crossfade lasts 1440 samples
 
     for (const auto& c : cases)
-    {
-        SaturationEngine engine;
-        auto snapshot = snapshotFrom (c.s);
-        test::prepareSettled (engine, snapshot, rate);
-        ReferenceChain reference (c.s, rate);
-
-        auto signal = test::noise (before + after, 5);
-        auto expected = signal;
-        for (int start = 0; start < before + after; start += 32)
-        {
-            if (start == before)
-            {
-                snapshot.mode = c.to;
-                engine.setParameters (snapshot);
-                reference.changeMode (c.to);
-            }
-            float* io[2] = { signal[0].data() + start, signal[1].data() + start };
-            engine.processChunk (io, 2, 32);
-            reference.process (expected[0].data() + start, expected[1].data() + start, 32);
-        }
-
-        int mismatches = 0;
-        for (int ch = 0; ch < 2; ++ch)
-            for (size_t i = 0; i < (size_t) (before + after); ++i)
-                if (std::abs (signal[(size_t) ch][i] - expected[(size_t) ch][i]) > 1.0e-5f && mismatches++ < 5)
-                    ADD_FAILURE() << c.name << ": channel " << ch << " sample " << i << ": "
-                                  << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
-        EXPECT_EQ (mismatches, 0) << c.name;
-    }
+        expectFollowsTheChainThroughAChange (c.name, c.s, 5, before, after,
+                                             [&c] (ParameterSnapshot& snapshot, ReferenceChain& reference)
+                                             {
+                                                 snapshot.mode = c.to;
+                                                 reference.changeMode (c.to);
+                                             });
 }
 
 TEST (SaturationEngine, bodyMovedAloneRedesignsTheFilters)
@@ -138,39 +154,15 @@ TEST (SaturationEngine, bodyMovedAloneRedesignsTheFilters)
         { "warm 1x, more body", { 0, 0.25f, 0.35f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, true, 0 }, 0.8f },
         { "grit 2x, less body", { 1, 0.6f, 0.3f, 0.6f, 0.6f, 0.5f, 0.8f, 1.0f, true, 1 }, 0.0f },
     };
-    constexpr double rate = 48000.0;
     constexpr int before = 4800, after = 9600; // the body moves over 2400 samples
 
     for (const auto& c : cases)
-    {
-        SaturationEngine engine;
-        auto snapshot = snapshotFrom (c.s);
-        test::prepareSettled (engine, snapshot, rate);
-        ReferenceChain reference (c.s, rate);
-
-        auto signal = test::noise (before + after, 8);
-        auto expected = signal;
-        for (int start = 0; start < before + after; start += 32)
-        {
-            if (start == before)
-            {
-                snapshot.body = c.to;
-                engine.setParameters (snapshot);
-                reference.changeBody (c.to);
-            }
-            float* io[2] = { signal[0].data() + start, signal[1].data() + start };
-            engine.processChunk (io, 2, 32);
-            reference.process (expected[0].data() + start, expected[1].data() + start, 32);
-        }
-
-        int mismatches = 0;
-        for (int ch = 0; ch < 2; ++ch)
-            for (size_t i = 0; i < (size_t) (before + after); ++i)
-                if (std::abs (signal[(size_t) ch][i] - expected[(size_t) ch][i]) > 1.0e-5f && mismatches++ < 5)
-                    ADD_FAILURE() << c.name << ": channel " << ch << " sample " << i << ": "
-                                  << signal[(size_t) ch][i] << " != " << expected[(size_t) ch][i];
-        EXPECT_EQ (mismatches, 0) << c.name;
-    }
+        expectFollowsTheChainThroughAChange (c.name, c.s, 8, before, after,
+                                             [&c] (ParameterSnapshot& snapshot, ReferenceChain& reference)
+                                             {
+                                                 snapshot.body = c.to;
+                                                 reference.changeBody (c.to);
+                                             });
 }
 
 TEST (SaturationEngine, preparedAgainAtANewRateSoundsLikeAFreshEngine)
