@@ -13,8 +13,7 @@ local function fail(msg)
 end
 
 local name = "corvane"
--- The plug-in's second parameter (every module's first continuous one) and the value it is given.
-local param_index = 1
+-- The value the create phase gives the parameter it edits.
 local param_value = 0.8
 
 -- Every parameter's value as Ardour reads it back from the plug-in.
@@ -67,7 +66,28 @@ local function choose_presets(fx)
       seen[label] = seen[label] or values
     end
     if same(seen[other_preset], seen["Default"]) then
-      return "choosing Default after " .. other_preset .. " left the values of " .. other_preset
+      return nil, "choosing Default after " .. other_preset .. " left the values of " .. other_preset
+    end
+  end
+  return seen
+end
+
+-- Whether a parameter takes any value in its range, not a switch or a few steps: Ardour gives a
+-- VST3 parameter with steps a step of one over their count, and a continuous one 1/300.
+local function continuous(plug, i)
+  local _, pd = plug:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
+  local d = pd[2]
+  return not d.toggled and d.step < 0.01
+end
+
+-- The parameter to edit: a continuous one that the other preset moves away from the first,
+-- inside its range in both, so that the preset's value, the first's and the edit all differ.
+local function parameter_to_edit(plug, seen)
+  local a, b = seen["Default"], seen[other_preset]
+  for i = 1, #a do
+    if continuous(plug, i) and a[i] > 0 and a[i] < 1 and b[i] > 0 and b[i] < 1
+       and math.abs(a[i] - b[i]) > 1e-2 and math.abs(b[i] - param_value) > 1e-2 then
+      return i
     end
   end
   return nil
@@ -98,12 +118,14 @@ local function create()
 
   Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
   ARDOUR.LuaAPI.usleep(1000000)
-  local wrong = choose_presets(fx)
-  if wrong then
+  local seen, wrong = choose_presets(fx)
+  if not seen then
     Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
     return fail(wrong)
   end
   print("presets played")
+  local param_index = parameter_to_edit(fx:to_insert():plugin(0), seen)
+  if not param_index then return fail("no parameter of " .. other_preset .. " to edit") end
 
   -- The session is saved with the other preset as Ardour's last choice and then an edit on top
   -- of it, so the reopen has both to tell apart.
@@ -112,10 +134,6 @@ local function create()
     Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
     return fail(err)
   end
-  if math.abs(chosen[param_index] - param_value) < 1e-2 then
-    return fail(other_preset .. " already holds the value the edit sets")
-  end
-
   if not ARDOUR.LuaAPI.set_processor_param(fx, param_index, param_value) then
     return fail("cannot set parameter " .. param_index)
   end
@@ -133,6 +151,10 @@ local function create()
   local values = values_of(fx, plug)
   for i = 0, plug:parameter_count() - 1 do saved:write(string.format("%.6f\n", values[i])) end
   saved:close()
+  print(string.format("edited parameter %d to %.4f", param_index, values[param_index]))
+  if math.abs(values[param_index] - chosen[param_index]) < 1e-3 then
+    return fail("the edit of parameter " .. param_index .. " did not take")
+  end
 
   Session:save_state("", false, false, false, false, false)
   print("OK saved")
@@ -158,15 +180,11 @@ local function reopen()
       print("reopened with " .. proc:display_name())
       if proc:display_name() == plugin_name then
         local plug = proc:to_insert():plugin(0)
-        local value = ARDOUR.LuaAPI.get_processor_param(proc, param_index, true)
-        print(string.format("parameter %d is %.4f", param_index, value))
-        if math.abs(value - param_value) > 1e-3 then
-          return fail("the saved state did not restore parameter " .. param_index)
-        end
         local values = values_of(proc, plug)
         for k = 0, plug:parameter_count() - 1 do
           if expected[k] == nil or math.abs(values[k] - expected[k]) > 1e-4 then
-            return fail(string.format("parameter %d shows %.4f, saved %.4f", k, values[k], expected[k] or -1))
+            return fail(string.format("parameter %d shows %.4f after the reopen, saved %.4f", k, values[k],
+                                      expected[k] or -1))
           end
         end
         -- Saved again, so that the runner can compare what the plug-in now holds with what
