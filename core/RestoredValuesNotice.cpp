@@ -4,14 +4,15 @@ namespace orl
 {
 namespace
 {
-// The block that starts first may already have sent its output before the restore took
-// effect, so the second one is the first whose start proves the queue was emptied after it.
+// The block that starts first may have begun while the restore call was still returning.
 constexpr juce::uint32 blocksToWait = 2;
 constexpr int pollMilliseconds = 10;
+constexpr int stopMilliseconds = 2000;
 } // namespace
 
 RestoredValuesNotice::RestoredValuesNotice (const std::atomic<juce::uint32>& blocksStarted)
-    : blocks (blocksStarted)
+    : juce::Thread ("Corvane restored values"),
+      blocks (blocksStarted)
 {
 }
 
@@ -19,6 +20,7 @@ RestoredValuesNotice::~RestoredValuesNotice()
 {
     cancelPendingUpdate();
     stopTimer();
+    stopThread (stopMilliseconds);
 }
 
 void RestoredValuesNotice::schedule (std::vector<std::pair<juce::RangedAudioParameter*, float>> restored)
@@ -38,21 +40,31 @@ void RestoredValuesNotice::handleAsyncUpdate()
 
 void RestoredValuesNotice::timerCallback()
 {
-    std::vector<std::pair<juce::RangedAudioParameter*, float>> restored;
     {
         const juce::ScopedLock sl (lock);
         // Unsigned difference: the count may wrap.
         if (blocks.load() - blocksAtRestore < blocksToWait)
             return;
+    }
+    // Waits for a thread still setting an earlier restore's values.
+    if (isThreadRunning())
+        return;
+    stopTimer();
+    startThread();
+}
+
+void RestoredValuesNotice::run()
+{
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> restored;
+    {
+        const juce::ScopedLock sl (lock);
         std::swap (restored, values);
     }
-    stopTimer();
-
     for (auto& [parameter, value] : restored)
     {
-        parameter->beginChangeGesture();
+        if (threadShouldExit())
+            return;
         parameter->setValueNotifyingHost (value);
-        parameter->endChangeGesture();
     }
 }
 } // namespace orl

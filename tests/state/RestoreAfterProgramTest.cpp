@@ -18,8 +18,11 @@ struct HostValues : juce::AudioProcessorListener
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         const juce::ScopedLock sl (lock);
-        if (! insideRestore)
-            last[index] = value;
+        if (insideRestore)
+            return;
+        last[index] = value;
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++onTheMessageThread;
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
@@ -32,6 +35,7 @@ struct HostValues : juce::AudioProcessorListener
     {
         const juce::ScopedLock sl (lock);
         last.clear();
+        onTheMessageThread = 0;
     }
 
     void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& state)
@@ -44,6 +48,7 @@ struct HostValues : juce::AudioProcessorListener
     juce::CriticalSection lock;
     std::map<int, float> last;
     std::atomic<bool> insideRestore { false };
+    int onTheMessageThread = 0;
 };
 
 void runBlocks (juce::AudioProcessor& processor, int blocks)
@@ -65,8 +70,9 @@ void dispatchFor (int milliseconds)
 
 // Ardour's reopen: it selects the program it remembers, then restores the project's state.
 // The program's values travel to the host as the plug-in's own edits and may arrive after
-// the restore; once the audio has passed them, the host is told the restored values again,
-// and those are what the plug-in plays.
+// the restore; the host is told the restored values again, from a thread other than the
+// message thread (so that the wrapper queues them behind the program's edits), and those are
+// what the plug-in plays.
 TEST (RestoreAfterProgram, TheHostIsToldTheRestoredValuesAfterTheProgramsEdits)
 {
     for (const auto& maker : allProcessors())
@@ -94,7 +100,9 @@ TEST (RestoreAfterProgram, TheHostIsToldTheRestoredValuesAfterTheProgramsEdits)
         EXPECT_TRUE (host.snapshot().empty()) << maker.name;
 
         runBlocks (*reopened, 2);
-        dispatchFor (100);
+        const auto expectedCount = reopened->getPresetManager()->presetParameters (true).size();
+        for (int i = 0; i < 100 && host.snapshot().size() < expectedCount; ++i)
+            dispatchFor (20);
         const auto told = host.snapshot();
         for (auto* parameter : reopened->getPresetManager()->presetParameters (true))
         {
@@ -105,6 +113,7 @@ TEST (RestoreAfterProgram, TheHostIsToldTheRestoredValuesAfterTheProgramsEdits)
             EXPECT_FLOAT_EQ (parameter->getValue(), original->getParameters()[index]->getValue()) << maker.name;
         }
         EXPECT_FLOAT_EQ (told.at (edited->getParameterIndex()), editedValue) << maker.name;
+        EXPECT_EQ (host.onTheMessageThread, 0) << maker.name;
         reopened->removeListener (&host);
     }
 }
