@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Ardour 7's GUI, as a user drives it, on a session of eight tracks with a Corvane module on each
+# (three Orvolts among them) and Ardour's own ACE Amplifier: the first Orvolt's editor is opened
+# and closed a number of times from the mixer, the session is saved and Ardour is quit. A run
+# fails when Ardour does not exit cleanly, such as glibc's heap checks aborting it while it frees
+# the session ("corrupted size vs. prev_size", "free(): invalid next size", ...).
+#
+# Usage: run_gui_quit_test.sh <build dir> [runs, default 5] [openings per run, default 4]
+# The build dir holds the five bundles (scripts/build.sh's, or any CMake build of the tree).
+# Needs xvfb, openbox, xdotool, imagemagick and ardour. Everything runs in a temporary HOME on a
+# private X display; KEEP_WORK=1 keeps it (logs, screenshots of each run).
+# TRACKS="Orvolt Wendal ..." sets the tracks' modules (default: eight, three of them Orvolts).
+# WM=none runs without a window manager; the editor is then left open at the quit, since only a
+# window manager can close it the way a user does.
+set -uo pipefail
+build=$(cd "${1:?usage: run_gui_quit_test.sh <build dir> [runs] [openings]}" && pwd)
+runs=${2:-5}
+openings=${3:-4}
+wm=${WM:-openbox}
+# The module on each track; the first track's must be an Orvolt, whose editor is opened.
+tracks=${TRACKS:-Orvolt Tessard Orvolt Lumarch Threnby Orvolt Wendal Tessard}
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap '[[ -n "${KEEP_WORK:-}" ]] && echo "kept $work" || rm -rf "$work"' EXIT
+
+modules=(Tessard Orvolt Lumarch Threnby Wendal)
+mkdir -p "$work/vst3"
+for m in "${modules[@]}"; do
+    bundle=$(find "$build/plugins" -type d -name "Corvane $m.vst3" -path "*/Release/VST3/*" | head -n 1)
+    if [[ -z "$bundle" ]]; then
+        echo "FAIL: no Corvane $m.vst3 under $build/plugins"
+        exit 1
+    fi
+    ln -s "$bundle" "$work/vst3/"
+done
+
+# A home for Ardour: the dummy backend shown and started at once, the bundles' folder in its
+# VST3 path, no first-run wizard.
+make_home() {
+    local home=$1
+    mkdir -p "$home/.config/ardour7"
+    touch "$home/.config/ardour7/.a7"
+    cat > "$home/.config/ardour7/config" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="hide-dummy-backend" value="0"/>
+    <Option name="try-autostart-engine" value="1"/>
+    <Option name="plugin-path-vst3" value="$work/vst3"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device=""
+               sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0"
+               lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+XML
+}
+
+use_home() {
+    export HOME=$1 XDG_CONFIG_HOME=$1/.config XDG_CACHE_HOME=$1/.cache XDG_DATA_HOME=$1/.local/share
+}
+
+# The session, made once with Ardour's Lua tool; each run starts from a copy of it. The scanner
+# caches the bundles after a first start has registered their folder.
+use_home "$work/home"
+make_home "$HOME"
+printf 'ARDOUR.config():set_plugin_path_vst3([[%s]])\ncreate_session([[%s]], "warm", 48000)\nprint("OK")\n' \
+    "$work/vst3" "$work/warm" > "$work/warm.lua"
+timeout 120 /usr/bin/ardour7-lua "$work/warm.lua" </dev/null > "$work/warm.log" 2>&1
+for m in "${modules[@]}"; do
+    LD_LIBRARY_PATH=/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
+        /usr/lib/ardour7/ardour-vst3-scanner -f "$work/vst3/Corvane $m.vst3" > /dev/null 2>&1
+done
+{
+    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\ntrack_modules = [[%s]]\n' "$work/vst3" "$work/session" "$tracks"
+    cat "$here/gui_session.lua"
+} > "$work/make.lua"
+timeout 180 /usr/bin/ardour7-lua "$work/make.lua" </dev/null > "$work/make.log" 2>&1
+if ! grep -q "^OK" "$work/make.log"; then
+    cat "$work/make.log"
+    echo "FAIL: the session could not be made"
+    exit 1
+fi
+cache=$HOME/.cache
+
+x() { DISPLAY=$display "$@"; }
+
+# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
+wait_window() {
+    local id
+    for _ in $(seq 1 $(($2 * 2))); do
+        id=$(x xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        if [[ -n "$id" ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+
+# Where the first strip's first processor (the T1 Orvolt) lies on the screen: its place in the
+# mixer, measured from the top left of Ardour's main window.
+processor_x=334
+processor_y=207
+
+aborts=0
+for run in $(seq 1 "$runs"); do
+    dir=$work/run$run
+    mkdir -p "$dir"
+    use_home "$dir/home"
+    make_home "$HOME"
+    mkdir -p "$HOME/.cache"
+    cp -R "$cache/." "$HOME/.cache/"
+    cp -R "$work/home/.config/ardour7/plugin_metadata" "$HOME/.config/ardour7/" 2>/dev/null || true
+    cp -R "$work/session" "$dir/session"
+
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -noreset -nolisten tcp > "$dir/display" 2> "$dir/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 50); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
+    display=:$(head -n 1 "$dir/display")
+    wm_pid=""
+    if [[ $wm == openbox ]]; then
+        x openbox > "$dir/openbox.log" 2>&1 &
+        wm_pid=$!
+        sleep 1
+    fi
+
+    # A core file of an abort lands in the run's folder (with KEEP_WORK, for gdb).
+    (cd "$dir" && ulimit -c unlimited && DISPLAY=$display exec /usr/bin/ardour -n -a "$dir/session/quit.ardour") \
+        > "$dir/ardour.log" 2>&1 &
+    ardour=$!
+    result=""
+    if ! main=$(wait_window "^quit - Ardour" 90); then
+        result="FAIL: Ardour showed no session window"
+    fi
+
+    if [[ -z "$result" ]]; then
+        sleep 3
+        x xdotool windowactivate --sync "$main" 2>/dev/null || x xdotool windowfocus "$main"
+        x xdotool key alt+m
+        sleep 3
+        x import -window root "$dir/mixer.png"
+        for i in $(seq 1 "$openings"); do
+            x xdotool mousemove --window "$main" "$processor_x" "$processor_y" click --repeat 2 --delay 80 1
+            if ! editor=$(wait_window "^T1 Orvolt: Corvane Orvolt" 20); then
+                result="FAIL: opening $i showed no Orvolt editor"
+                break
+            fi
+            sleep 2
+            [[ $i == 1 ]] && x import -window root "$dir/editor.png"
+            if [[ $wm == none ]]; then
+                break
+            fi
+            x xdotool windowactivate --sync "$editor" 2>/dev/null
+            x xdotool key alt+F4
+            for _ in $(seq 1 20); do
+                x xdotool search --onlyvisible --name "^T1 Orvolt: Corvane Orvolt" > /dev/null 2>&1 || break
+                sleep 0.5
+            done
+            sleep 1
+        done
+    fi
+
+    if [[ -z "$result" ]]; then
+        x xdotool windowactivate --sync "$main" 2>/dev/null || x xdotool windowfocus "$main"
+        x xdotool key ctrl+s
+        sleep 2
+        x xdotool key ctrl+q
+        for _ in $(seq 1 120); do kill -0 "$ardour" 2>/dev/null || break; sleep 0.5; done
+        if kill -0 "$ardour" 2>/dev/null; then
+            x import -window root "$dir/quit.png"
+            result="FAIL: Ardour did not quit within a minute"
+        fi
+    fi
+    kill -9 "$ardour" 2>/dev/null
+    wait "$ardour" 2>/dev/null
+    status=$?
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+
+    heap=$(grep -aE "corrupted|free\(\)|malloc\(\)|double free|Segmentation|Aborted" "$dir/ardour.log" | head -n 1)
+    if [[ -z "$result" && ( -n "$heap" || $status -ne 0 ) ]]; then
+        result="FAIL: Ardour exited with status $status${heap:+: $heap}"
+    fi
+    if [[ -n "$result" ]]; then
+        aborts=$((aborts + 1))
+        echo "run $run: $result"
+    else
+        echo "run $run: Ardour quit cleanly after $openings openings"
+    fi
+done
+
+echo "$aborts of $runs runs failed"
+[[ $aborts -eq 0 ]]
