@@ -1,7 +1,7 @@
 -- The session of run_gui_quit_test.sh: stereo tracks, each with a Corvane module, and Ardour's
 -- own ACE Amplifier after the first track's module.
 -- Globals set by the runner: vst3_folder, session_folder, track_modules (the module of each
--- track, in order, the first an Orvolt).
+-- track, in order: a Corvane module's name, or vst3:Plug-in_Name for any other VST3).
 io.stdout:setvbuf("no")
 ARDOUR.config():set_plugin_path_vst3(vst3_folder)
 if not create_session(session_folder, "quit", 48000) then
@@ -11,12 +11,17 @@ end
 local modules = {}
 for m in string.gmatch(track_modules, "%S+") do modules[#modules + 1] = m end
 for i, m in ipairs(modules) do
+  local name = "Corvane " .. m
+  if string.sub(m, 1, 5) == "vst3:" then
+    m = string.sub(m, 6)
+    name = string.gsub(m, "_", " ")
+  end
   local tracks = Session:new_audio_track(2, 2, nil, 1, "T" .. i .. " " .. m, ARDOUR.PresentationInfo.max_order,
                                          ARDOUR.TrackMode.Normal, true)
   local track = tracks:front()
-  local fx = ARDOUR.LuaAPI.new_plugin(Session, "Corvane " .. m, ARDOUR.PluginType.VST3, "")
+  local fx = ARDOUR.LuaAPI.new_plugin(Session, name, ARDOUR.PluginType.VST3, "")
   if fx:isnil() then
-    print("FAIL: Ardour has no Corvane " .. m)
+    print("FAIL: Ardour has no " .. name)
     return
   end
   track:add_processor_by_index(fx, 0, nil, true)

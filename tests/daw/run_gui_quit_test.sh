@@ -9,7 +9,10 @@
 # The build dir holds the five bundles (scripts/build.sh's, or any CMake build of the tree).
 # Needs xvfb, openbox, xdotool, imagemagick and ardour. Everything runs in a temporary HOME on a
 # private X display; KEEP_WORK=1 keeps it (logs, screenshots of each run).
-# TRACKS="Orvolt Wendal ..." sets the tracks' modules (default: eight, three of them Orvolts).
+# TRACKS="Orvolt Wendal ..." sets the tracks' modules (default: eight, three of them Orvolts); a
+# word vst3:Some_Name stands for any other VST3 plug-in of that name ("_" for a space), whose
+# bundle lies under EXTRA_VST3=<folder> (every .vst3 there joins the plug-in folder).
+# tests/daw/control/ builds plain JUCE plug-ins to compare with.
 # WM=none runs without a window manager; the editor is then left open at the quit, since only a
 # window manager can close it the way a user does.
 set -uo pipefail
@@ -17,8 +20,15 @@ build=$(cd "${1:?usage: run_gui_quit_test.sh <build dir> [runs] [openings]}" && 
 runs=${2:-5}
 openings=${3:-4}
 wm=${WM:-openbox}
-# The module on each track; the first track's must be an Orvolt, whose editor is opened.
+# The module on each track; the first track's editor is the one opened.
 tracks=${TRACKS:-Orvolt Tessard Orvolt Lumarch Threnby Orvolt Wendal Tessard}
+first=${tracks%% *}
+if [[ $first == vst3:* ]]; then
+    first=${first#vst3:}
+    editor_name="^T1 $first: ${first//_/ } "
+else
+    editor_name="^T1 $first: Corvane $first "
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
@@ -34,6 +44,11 @@ for m in "${modules[@]}"; do
     fi
     ln -s "$bundle" "$work/vst3/"
 done
+if [[ -n "${EXTRA_VST3:-}" ]]; then
+    while IFS= read -r -d '' bundle; do
+        ln -s "$(cd "$bundle" && pwd)" "$work/vst3/"
+    done < <(find "$EXTRA_VST3" -type d -name "*.vst3" -path "*/VST3/*" -print0)
+fi
 
 # A home for Ardour: the dummy backend shown and started at once, the bundles' folder in its
 # VST3 path, no first-run wizard.
@@ -75,9 +90,9 @@ make_home "$HOME"
 printf 'ARDOUR.config():set_plugin_path_vst3([[%s]])\ncreate_session([[%s]], "warm", 48000)\nprint("OK")\n' \
     "$work/vst3" "$work/warm" > "$work/warm.lua"
 timeout 120 /usr/bin/ardour7-lua "$work/warm.lua" </dev/null > "$work/warm.log" 2>&1
-for m in "${modules[@]}"; do
+for bundle in "$work"/vst3/*.vst3; do
     LD_LIBRARY_PATH=/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
-        /usr/lib/ardour7/ardour-vst3-scanner -f "$work/vst3/Corvane $m.vst3" > /dev/null 2>&1
+        /usr/lib/ardour7/ardour-vst3-scanner -f "$bundle" > /dev/null 2>&1
 done
 {
     printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\ntrack_modules = [[%s]]\n' "$work/vst3" "$work/session" "$tracks"
@@ -151,7 +166,7 @@ for run in $(seq 1 "$runs"); do
         x import -window root "$dir/mixer.png"
         for i in $(seq 1 "$openings"); do
             x xdotool mousemove --window "$main" "$processor_x" "$processor_y" click --repeat 2 --delay 80 1
-            if ! editor=$(wait_window "^T1 Orvolt: Corvane Orvolt" 20); then
+            if ! editor=$(wait_window "$editor_name" 20); then
                 result="FAIL: opening $i showed no Orvolt editor"
                 break
             fi
@@ -163,7 +178,7 @@ for run in $(seq 1 "$runs"); do
             x xdotool windowactivate --sync "$editor" 2>/dev/null
             x xdotool key alt+F4
             for _ in $(seq 1 20); do
-                x xdotool search --onlyvisible --name "^T1 Orvolt: Corvane Orvolt" > /dev/null 2>&1 || break
+                x xdotool search --onlyvisible --name "$editor_name" > /dev/null 2>&1 || break
                 sleep 0.5
             done
             sleep 1
