@@ -6,6 +6,7 @@
 #include "ui/CorvaneFooter.h"
 #include "ui/CorvaneHeader.h"
 #include "ui/CorvaneLookAndFeel.h"
+#include "ui/KeyboardFocusKeeper.h"
 #include "ui/ShellStyle.h"
 
 #include <memory>
@@ -64,6 +65,7 @@ private:
     CorvaneHeader header;
     CorvaneFooter footer;
     std::unique_ptr<Controls> controls;
+    KeyboardFocusKeeper focusKeeper { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneEditor)
 };
