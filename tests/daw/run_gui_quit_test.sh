@@ -50,77 +50,12 @@ if [[ -n "${EXTRA_VST3:-}" ]]; then
     done < <(find "$EXTRA_VST3" -type d -name "*.vst3" -path "*/VST3/*" -print0)
 fi
 
-# A home for Ardour: the dummy backend shown and started at once, the bundles' folder in its
-# VST3 path, no first-run wizard.
-make_home() {
-    local home=$1
-    mkdir -p "$home/.config/ardour7"
-    touch "$home/.config/ardour7/.a7"
-    cat > "$home/.config/ardour7/config" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Config>
-    <Option name="hide-dummy-backend" value="0"/>
-    <Option name="try-autostart-engine" value="1"/>
-    <Option name="plugin-path-vst3" value="$work/vst3"/>
-  </Config>
-  <Extra>
-    <AudioMIDISetup>
-      <EngineStates>
-        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device=""
-               sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0"
-               lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
-          <MIDIDevices/>
-        </State>
-      </EngineStates>
-    </AudioMIDISetup>
-  </Extra>
-</Ardour>
-XML
-}
+source "$here/gui_support.sh"
 
-use_home() {
-    export HOME=$1 XDG_CONFIG_HOME=$1/.config XDG_CACHE_HOME=$1/.cache XDG_DATA_HOME=$1/.local/share
-}
-
-# The session, made once with Ardour's Lua tool; each run starts from a copy of it. The scanner
-# caches the bundles after a first start has registered their folder.
 use_home "$work/home"
 make_home "$HOME"
-printf 'ARDOUR.config():set_plugin_path_vst3([[%s]])\ncreate_session([[%s]], "warm", 48000)\nprint("OK")\n' \
-    "$work/vst3" "$work/warm" > "$work/warm.lua"
-timeout 120 /usr/bin/ardour7-lua "$work/warm.lua" </dev/null > "$work/warm.log" 2>&1
-for bundle in "$work"/vst3/*.vst3; do
-    LD_LIBRARY_PATH=/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
-        /usr/lib/ardour7/ardour-vst3-scanner -f "$bundle" > /dev/null 2>&1
-done
-{
-    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\ntrack_modules = [[%s]]\n' "$work/vst3" "$work/session" "$tracks"
-    cat "$here/gui_session.lua"
-} > "$work/make.lua"
-timeout 180 /usr/bin/ardour7-lua "$work/make.lua" </dev/null > "$work/make.log" 2>&1
-if ! grep -q "^OK" "$work/make.log"; then
-    cat "$work/make.log"
-    echo "FAIL: the session could not be made"
-    exit 1
-fi
+make_session "$tracks"
 cache=$HOME/.cache
-
-x() { DISPLAY=$display "$@"; }
-
-# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
-wait_window() {
-    local id
-    for _ in $(seq 1 $(($2 * 2))); do
-        id=$(x xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        if [[ -n "$id" ]]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.5
-    done
-    return 1
-}
 
 # Where the first strip's first processor (the T1 Orvolt) lies on the screen: its place in the
 # mixer, measured from the top left of Ardour's main window.

@@ -28,76 +28,22 @@ if [[ -z "$bundle" ]]; then
 fi
 ln -s "$bundle" "$work/vst3/"
 
-make_home() {
-    local home=$1
-    mkdir -p "$home/.config/ardour7"
-    touch "$home/.config/ardour7/.a7"
-    cat > "$home/.config/ardour7/config" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Config>
-    <Option name="hide-dummy-backend" value="0"/>
-    <Option name="try-autostart-engine" value="1"/>
-    <Option name="plugin-path-vst3" value="$work/vst3"/>
-  </Config>
-  <Extra>
-    <AudioMIDISetup>
-      <EngineStates>
-        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device=""
-               sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0"
-               lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
-          <MIDIDevices/>
-        </State>
-      </EngineStates>
-    </AudioMIDISetup>
-  </Extra>
-</Ardour>
-XML
-}
+source "$here/gui_support.sh"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
-    XDG_DATA_HOME=$work/home/.local/share
+use_home "$work/home"
 make_home "$HOME"
-printf 'ARDOUR.config():set_plugin_path_vst3([[%s]])\ncreate_session([[%s]], "warm", 48000)\nprint("OK")\n' \
-    "$work/vst3" "$work/warm" > "$work/warm.lua"
-timeout 120 /usr/bin/ardour7-lua "$work/warm.lua" </dev/null > "$work/warm.log" 2>&1
-LD_LIBRARY_PATH=/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
-    /usr/lib/ardour7/ardour-vst3-scanner -f "$work/vst3/Corvane Orvolt.vst3" > /dev/null 2>&1
-{
-    printf 'vst3_folder = [[%s]]\nsession_folder = [[%s]]\ntrack_modules = [[Orvolt]]\n' "$work/vst3" "$work/session"
-    cat "$here/gui_session.lua"
-} > "$work/make.lua"
-timeout 180 /usr/bin/ardour7-lua "$work/make.lua" </dev/null > "$work/make.log" 2>&1
-if ! grep -q "^OK" "$work/make.log"; then
-    cat "$work/make.log"
-    echo "FAIL: the session could not be made"
-    exit 1
-fi
+make_session Orvolt
 
 Xvfb -displayfd 1 -screen 0 1280x1024x24 -noreset -nolisten tcp > "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 display=:$(head -n 1 "$work/display")
-x() { DISPLAY=$display "$@"; }
 wm_pid=""
 if [[ $wm == openbox ]]; then
     x openbox > "$work/openbox.log" 2>&1 &
     wm_pid=$!
     sleep 1
 fi
-
-wait_window() {
-    local id
-    for _ in $(seq 1 $(($2 * 2))); do
-        id=$(x xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        if [[ -n "$id" ]]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.5
-    done
-    return 1
-}
 
 (cd "$work" && DISPLAY=$display exec /usr/bin/ardour -n -a "$work/session/quit.ardour") > "$work/ardour.log" 2>&1 &
 ardour=$!
