@@ -66,16 +66,28 @@ inline IdleCost measureWindow (juce::Component& component, int milliseconds)
 }
 
 /** What the component adds to an empty window of its size: the test's own message loop polls
-    and costs a few per cent of a core by itself, which no host's loop does. */
+    and costs a few per cent of a core by itself, which no host's loop does. The difference of
+    two such measurements jumps now and then by a per cent when the machine wakes something
+    else, and noise only ever adds: a share that is not clearly small is measured again, up to
+    three times, and the least is kept. The paints are the most any round saw. */
 inline IdleCost idleCost (juce::Component& component, int milliseconds)
 {
-    juce::Component blank;
-    blank.setSize (component.getWidth(), component.getHeight());
-    const auto base = measureWindow (blank, milliseconds);
-    if (base.cpuShare < 0.0)
-        return base;
-    auto cost = measureWindow (component, milliseconds);
-    cost.cpuShare = juce::jmax (0.0, cost.cpuShare - base.cpuShare);
-    return cost;
+    constexpr double clearlySmall = 0.005;
+    IdleCost result;
+    for (int round = 0; round < 3; ++round)
+    {
+        juce::Component blank;
+        blank.setSize (component.getWidth(), component.getHeight());
+        const auto base = measureWindow (blank, milliseconds);
+        if (base.cpuShare < 0.0)
+            return base;
+        const auto cost = measureWindow (component, milliseconds);
+        const auto share = juce::jmax (0.0, cost.cpuShare - base.cpuShare);
+        result.cpuShare = round == 0 ? share : juce::jmin (result.cpuShare, share);
+        result.paints = juce::jmax (result.paints, cost.paints);
+        if (result.cpuShare < clearlySmall)
+            break;
+    }
+    return result;
 }
 } // namespace orl::test
