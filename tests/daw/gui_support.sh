@@ -59,6 +59,22 @@ make_session() {
     fi
 }
 
+# start_display <folder>: a private X server (its log and display number in the folder) and,
+# unless $wm is "none", openbox on it; sets display, xvfb and wm_pid.
+start_display() {
+    local dir=$1
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -noreset -nolisten tcp > "$dir/display" 2> "$dir/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 50); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
+    display=:$(head -n 1 "$dir/display")
+    wm_pid=""
+    if [[ $wm == openbox ]]; then
+        x openbox > "$dir/openbox.log" 2>&1 &
+        wm_pid=$!
+        sleep 1
+    fi
+}
+
 x() { DISPLAY=$display "$@"; }
 
 # Waits up to $2 seconds for a visible window whose name matches $1; prints its id.

@@ -73,16 +73,7 @@ for run in $(seq 1 "$runs"); do
     cp -R "$work/home/.config/ardour7/plugin_metadata" "$HOME/.config/ardour7/" 2>/dev/null || true
     cp -R "$work/session" "$dir/session"
 
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -noreset -nolisten tcp > "$dir/display" 2> "$dir/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 1 50); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
-    display=:$(head -n 1 "$dir/display")
-    wm_pid=""
-    if [[ $wm == openbox ]]; then
-        x openbox > "$dir/openbox.log" 2>&1 &
-        wm_pid=$!
-        sleep 1
-    fi
+    start_display "$dir"
 
     # A core file of an abort lands in the run's folder (with KEEP_WORK, for gdb).
     (cd "$dir" && ulimit -c unlimited && DISPLAY=$display exec /usr/bin/ardour -n -a "$dir/session/quit.ardour") \

@@ -34,16 +34,7 @@ use_home "$work/home"
 make_home "$HOME"
 make_session Orvolt
 
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -noreset -nolisten tcp > "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-display=:$(head -n 1 "$work/display")
-wm_pid=""
-if [[ $wm == openbox ]]; then
-    x openbox > "$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    sleep 1
-fi
+start_display "$work"
 
 (cd "$work" && DISPLAY=$display exec /usr/bin/ardour -n -a "$work/session/quit.ardour") > "$work/ardour.log" 2>&1 &
 ardour=$!
